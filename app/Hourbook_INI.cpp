@@ -1,0 +1,1 @@
+#include "Hourbook_INI.h"

@@ -1,0 +1,15 @@
+// Menu commands: the task commands and the File menu.
+#pragma once
+
+void mnuTAppend(int menuBar, int menuItem, void *callbackData, int panel);
+void mnuTDelete(int menuBar, int menuItem, void *callbackData, int panel);
+void mnuTStart(int menuBar, int menuItem, void *callbackData, int panel);
+void mnuTStop(int menuBar, int menuItem, void *callbackData, int panel);
+
+void mnuFNew(int menuBar, int menuItem, void *callbackData, int panel);
+void mnuFOpen(int menuBar, int menuItem, void *callbackData, int panel);
+void mnuFSave(int menuBar, int menuItem, void *callbackData, int panel);
+void mnuFSaveAs(int menuBar, int menuItem, void *callbackData, int panel);
+void mnuFSaveText(int menuBar, int menuItem, void *callbackData, int panel);
+void mnuFDisplayText(int menuBar, int menuItem, void *callbackData, int panel);
+void mnuFExit(int menuBar, int menuItem, void *callbackData, int panel);

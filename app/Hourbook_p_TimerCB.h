@@ -1,0 +1,10 @@
+// The clock labels of the main panel and the timer that keeps them current.
+#pragma once
+
+#include <ctime>
+
+int TimerCB(int panel, int control, int event, void *callbackData, int eventData1,
+            int eventData2);
+void Proc_Set_Date_Time(int panel, int dateControl, int timeControl);
+void Func_Generate_Date_string(const struct tm *t, char *out);
+void Func_Generate_Time_string(const struct tm *t, char *out);

@@ -1,0 +1,3 @@
+#include "Hourbook.h"
+
+int main(int argc, char *argv[]) { return Hourbook_main(argc, argv); }

@@ -1,0 +1,180 @@
+// The run-time platform: panels and controls addressed by integer handles, callbacks bound by
+// name from the resource file, popups, file dialogs, the timer, the event loop and a few
+// system services. One instance per process, shared by the program and the toolbox.
+//
+// Texts that cross this interface are CP949 bytes; paths are in the file system's own
+// encoding. Every operation returns 0 (or a count, a handle) on success and a negative code on
+// failure unless stated otherwise. Programmatic changes never raise events; only user actions do.
+// Rows, columns and resource numbers count from 1.
+#pragma once
+
+#include <cstddef>
+#include <ctime>
+
+#if defined(_WIN32)
+#define PLATFORM_API __declspec(dllimport)
+#else
+#define PLATFORM_API __attribute__((visibility("default")))
+#endif
+
+// Event codes handed to callbacks.
+enum {
+    EVENT_COMMIT = 1,
+    EVENT_CLOSE = 11,
+    EVENT_PANEL_SIZE = 12,
+    EVENT_TIMER_TICK = 15,
+};
+
+// Attribute codes for panels and controls.
+enum {
+    ATTR_VISIBLE = 530,
+    ATTR_LEFT = 531,
+    ATTR_TOP = 532,
+    ATTR_WIDTH = 533,
+    ATTR_HEIGHT = 540,
+    ATTR_TITLE = 573,
+    ATTR_PLOT_BGCOLOR = 1080, // graph: plot area background, 0x00RRGGBB
+    ATTR_GRID_COLOR = 1081,   // graph: grid lines, 0x00RRGGBB
+    ATTR_ENABLED = 1271,      // timer: ticking or not
+};
+
+// Error codes (negative results).
+enum {
+    UIE_NO_ERROR = 0,
+    UIE_BAD_HANDLE = -1,      // no such panel or control
+    UIE_NO_FILE = -2,         // resource file missing or unreadable
+    UIE_BAD_FILE = -3,        // resource file malformed
+    UIE_NO_RESOURCE = -4,     // resource number not in the file
+    UIE_UNKNOWN_CALLBACK = -5,
+    UIE_BAD_ATTRIBUTE = -6,   // attribute or operation does not apply to this control
+    UIE_OUT_OF_RANGE = -7,    // row, column, line or index outside the control
+    UIE_NOT_INITIALISED = -8, // run time not started
+};
+
+// Table cell types, text box and plotting codes.
+enum {
+    VAL_USE_DEFAULT_CELL_TYPE = -1,
+    VAL_TEXTBOX_END = -1,
+    VAL_ALL_PLOTS = -1,
+    VAL_IMMEDIATE_DRAW = 1,
+    VAL_DATA_FLOAT = 3,
+    VAL_DATA_DOUBLE = 4,
+};
+
+// File-selection popup buttons and results.
+enum {
+    VAL_SAVE_BUTTON = 1,
+    VAL_LOAD_BUTTON = 3,
+    VAL_NO_FILE_SELECTED = 0,
+    VAL_EXISTING_FILE_SELECTED = 1,
+    VAL_NEW_FILE_SELECTED = 2,
+};
+
+struct Point {
+    int x; // column
+    int y; // row
+};
+
+struct Rect {
+    int top;
+    int left;
+    int height;
+    int width;
+};
+
+PLATFORM_API Point MakePoint(int x, int y);
+PLATFORM_API Rect MakeRect(int top, int left, int height, int width);
+
+typedef int (*CtrlCallbackPtr)(int panel, int control, int event, void *callbackData,
+                               int eventData1, int eventData2);
+typedef int (*PanelCallbackPtr)(int panel, int event, void *callbackData, int eventData1,
+                                int eventData2);
+typedef void (*MenuCallbackPtr)(int menuBar, int menuItem, void *callbackData, int panel);
+
+// Callbacks are named in the resource file; the program registers each name before loading.
+PLATFORM_API int RegisterCtrlCallback(const char *name, CtrlCallbackPtr fn);
+PLATFORM_API int RegisterPanelCallback(const char *name, PanelCallbackPtr fn);
+PLATFORM_API int RegisterMenuCallback(const char *name, MenuCallbackPtr fn);
+
+// Run time. InitCVIRTE starts the program's run time from its argument vector (argv ends with a
+// null pointer) and returns 1, or 0 with a one-line reason on standard error when no user
+// interface can be brought up (for instance no display). InitCVIRTEEx/CloseCVIRTE are the
+// library modules' attach and release; they return 1 / nothing and never need a display.
+PLATFORM_API int InitCVIRTE(void *hInstance, char **argv, void *reserved);
+PLATFORM_API int InitCVIRTEEx(void *hInstance, char **argv, void *reserved);
+PLATFORM_API void CloseCVIRTE(void);
+PLATFORM_API int RunUserInterface(void);       // returns the code given to QuitUserInterface
+PLATFORM_API int QuitUserInterface(int code);
+PLATFORM_API int ProcessDrawEvents(void);      // paint what is pending, no user input handled
+PLATFORM_API int ProcessSystemEvents(void);    // handle everything pending, callbacks included
+PLATFORM_API void Delay(double seconds);       // blocks the caller; the screen still repaints
+// Sets *otherInstanceIsRunning when this program already runs for the same user; with
+// activateOtherInstance 1 that instance brings its main panel to the front. Non-zero on failure.
+PLATFORM_API int CheckForDuplicateAppInstance(int activateOtherInstance,
+                                              int *otherInstanceIsRunning);
+
+// Panels. LoadPanel resolves a relative file name against the program's directory.
+PLATFORM_API int LoadPanel(int parentPanel, const char *fileName, int resourceId);
+PLATFORM_API int DisplayPanel(int panel);
+PLATFORM_API int HidePanel(int panel);
+PLATFORM_API int DiscardPanel(int panel);
+PLATFORM_API int GetPanelAttribute(int panel, int attribute, int *value);
+PLATFORM_API int GetPanelAttribute(int panel, int attribute, char *text, int size);
+PLATFORM_API int SetPanelAttribute(int panel, int attribute, int value);
+PLATFORM_API int SetPanelAttribute(int panel, int attribute, const char *text);
+PLATFORM_API int SetPanelPos(int panel, int top, int left);
+
+// Controls. Setting a text box's value appends the text to it.
+PLATFORM_API int SetCtrlVal(int panel, int control, const char *text);
+PLATFORM_API int SetCtrlVal(int panel, int control, int value);
+PLATFORM_API int SetCtrlVal(int panel, int control, double value);
+PLATFORM_API int GetCtrlVal(int panel, int control, char *text, int size);
+PLATFORM_API int GetCtrlVal(int panel, int control, int *value);
+PLATFORM_API int GetCtrlVal(int panel, int control, double *value);
+PLATFORM_API int GetCtrlAttribute(int panel, int control, int attribute, int *value);
+PLATFORM_API int SetCtrlAttribute(int panel, int control, int attribute, int value);
+PLATFORM_API int SetActiveCtrl(int panel, int control);
+PLATFORM_API int GetActiveCtrl(int panel); // control id with the focus, or negative
+
+// Tables.
+PLATFORM_API int InsertTableRows(int panel, int control, int index, int count, int cellType);
+PLATFORM_API int DeleteTableRows(int panel, int control, int index, int count);
+PLATFORM_API int GetNumTableRows(int panel, int control, int *rows);
+PLATFORM_API int GetNumTableColumns(int panel, int control, int *columns);
+PLATFORM_API int SetTableCellVal(int panel, int control, Point cell, const char *text);
+PLATFORM_API int GetTableCellVal(int panel, int control, Point cell, char *text, int size);
+PLATFORM_API int GetActiveTableCell(int panel, int control, Point *cell); // row < 1: none
+PLATFORM_API int SetActiveTableCell(int panel, int control, Point cell);
+PLATFORM_API int SetTableSelection(int panel, int control, Rect selection);
+PLATFORM_API int GetTableSelection(int panel, int control, Rect *selection); // height 0: none
+
+// Text boxes. Line indices count from 0.
+PLATFORM_API int ResetTextBox(int panel, int control, const char *text);
+PLATFORM_API int InsertTextBoxLine(int panel, int control, int index, const char *text);
+PLATFORM_API int DeleteTextBoxLines(int panel, int control, int first, int count);
+PLATFORM_API int GetNumTextBoxLines(int panel, int control, int *lines);
+PLATFORM_API int GetTextBoxLine(int panel, int control, int index, char *text, int size);
+
+// Graphs. PlotXY returns a positive plot handle, or a negative code.
+PLATFORM_API int PlotXY(int panel, int control, const void *xArray, const void *yArray,
+                        int numberOfPoints, int xDataType, int yDataType, int plotStyle,
+                        int pointStyle, int lineStyle, int pointFrequency, int color);
+PLATFORM_API int DeleteGraphPlot(int panel, int control, int plotHandle, int refresh);
+
+// Popups. They wait for the user. ConfirmPopup returns 1 for yes, 0 for no.
+// FileSelectPopup returns 0 when cancelled, 1 for an existing file, 2 for a new one; the path
+// is written to pathOut (at most pathSize bytes with its terminator).
+PLATFORM_API int MessagePopup(const char *title, const char *text);
+PLATFORM_API int ConfirmPopup(const char *title, const char *text);
+PLATFORM_API int FileSelectPopup(const char *defaultDirectory, const char *defaultFileName,
+                                 const char *fileTypeList, const char *title, int buttonLabel,
+                                 int restrictDirectory, int restrictExtension, int allowCancel,
+                                 int allowMakeDirectory, char *pathOut, int pathSize);
+
+// Paths: the program's directory, and a directory joined with a name by the platform's separator.
+PLATFORM_API int GetProjectDir(char *directory, int size);
+PLATFORM_API int MakePathname(const char *directory, const char *fileName, char *path, int size);
+
+// The clock behind every reading of the time in the program and the toolbox.
+PLATFORM_API time_t PlatformTime(time_t *out);
+PLATFORM_API struct tm *PlatformLocalTime(const time_t *t);

@@ -1,0 +1,76 @@
+// Hooks for tests only. A user never meets them: nothing here is reachable from the resource
+// file or the program's own code. Tests run under Qt's offscreen platform, set by the test
+// harness (tests/support), never by the program.
+#pragma once
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+class QWidget;
+
+namespace platform_test {
+
+// --- Clock -------------------------------------------------------------------------------
+// Pins every clock reading (PlatformTime/PlatformLocalTime) to t until released.
+PLATFORM_API void setClock(time_t t);
+// Pins the clock to a local date and time (month 1..12).
+PLATFORM_API void setLocalClock(int year, int month, int day, int hour, int minute, int second);
+PLATFORM_API void useSystemClock();
+
+// --- Popups ------------------------------------------------------------------------------
+// Every popup is recorded; while answers are queued, popups take them instead of waiting.
+struct PopupCall {
+    std::string kind;  // "message", "confirm" or "file"
+    std::string title; // as passed (CP949)
+    std::string text;  // message/confirm text; for "file": the default directory
+    int button = 0;    // file popups: the button code
+    bool answered = false; // false: no answer was queued, the default was taken
+};
+// An answer per popup, in order: message popups take any answer ("ok");
+// confirm popups "yes"/"no"; file popups a path, or "" to cancel.
+PLATFORM_API void queueAnswers(const std::vector<std::string> &answers);
+PLATFORM_API std::vector<PopupCall> popupCalls();
+PLATFORM_API void clearPopupCalls();
+// While no answer is queued, popups are recorded and take their default (message: acknowledged,
+// confirm: no, file: cancelled) instead of waiting; on by default in tests.
+PLATFORM_API void setAutoAnswer(bool on);
+
+// --- Places ------------------------------------------------------------------------------
+// Replaces what GetProjectDir reports (the program's directory), so tests work in their own
+// temporary folder. Empty restores the real one.
+PLATFORM_API void setProjectDir(const std::string &dir);
+// Replaces the key under which CheckForDuplicateAppInstance looks for another instance.
+PLATFORM_API void setInstanceKey(const std::string &key);
+
+// --- User actions, as real Qt input on real widgets ---------------------------------------
+PLATFORM_API QWidget *panelWidget(int panel);
+PLATFORM_API QWidget *controlWidget(int panel, int control);
+// Clicks a button with the mouse.
+PLATFORM_API int clickButton(int panel, int control);
+// Triggers the menu item bound to the given callback name, as a user choosing it.
+PLATFORM_API int chooseMenuItem(int panel, const char *callbackName);
+// Clicks a table cell, making it the active cell and selecting it.
+PLATFORM_API int clickTableCell(int panel, int control, Point cell);
+// Opens the cell's editor, replaces its text by typing (CP949 text) and presses Enter.
+PLATFORM_API int typeIntoTableCell(int panel, int control, Point cell, const char *text);
+// Closes the panel's window as the window manager would (the panel callback decides).
+PLATFORM_API int closeWindow(int panel);
+// Resizes the panel's window as a user dragging its edge would.
+PLATFORM_API int resizeWindow(int panel, int width, int height);
+// Moves the panel's window as a user dragging it would.
+PLATFORM_API int moveWindow(int panel, int top, int left);
+// Makes the timer control tick once now.
+PLATFORM_API int fireTimer(int panel, int control);
+// The text a control shows, as CP949 (labels, strings, buttons); tables use GetTableCellVal.
+PLATFORM_API std::string shownText(int panel, int control);
+
+// --- Graphs ------------------------------------------------------------------------------
+PLATFORM_API int plotCount(int panel, int control);
+// The points of a plot as plotted (x, y pairs).
+PLATFORM_API std::vector<std::pair<double, double>> plotPoints(int panel, int control,
+                                                               int plotHandle);
+
+} // namespace platform_test

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs, on Debian 12, whatever building and running Hourbook needs ("run") or building and
+# testing it needs ("test") and is not installed yet. Safe to run again: it installs nothing
+# that is already there.
+set -euo pipefail
+
+run_pkgs=(build-essential cmake ninja-build qt6-base-dev qt6-charts-dev qt6-translations-l10n
+          libgl-dev fonts-nanum)
+test_pkgs=("${run_pkgs[@]}" libgtest-dev googletest clang libclang-rt-14-dev xvfb xauth)
+
+case "${1:-run}" in
+    run) wanted=("${run_pkgs[@]}") ;;
+    test) wanted=("${test_pkgs[@]}") ;;
+    *) echo "usage: $0 run|test" >&2; exit 2 ;;
+esac
+
+missing=()
+for p in "${wanted[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+((${#missing[@]})) || exit 0
+
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+echo "Installing: ${missing[*]}"
+"${sudo[@]}" apt-get update -qq
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
+    "${missing[@]}"

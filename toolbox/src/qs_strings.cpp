@@ -1,0 +1,1 @@
+#include "QS_Toolbox.h"
