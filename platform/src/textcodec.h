@@ -1,0 +1,20 @@
+// Text at the toolkit boundary: CP949 bytes on our side, UTF-16 on Qt's. Paths never pass
+// through here; they stay in the file system's own encoding.
+#pragma once
+
+#include <QString>
+#include <cstddef>
+#include <string>
+
+namespace textcodec {
+
+// Invalid or truncated byte sequences become U+FFFD.
+QString fromCp949(const char *bytes);
+QString fromCp949(const char *bytes, std::size_t length);
+// Characters CP949 cannot hold become '?'.
+std::string toCp949(const QString &text);
+// Writes text as CP949 into buffer (size bytes with the terminator), cut before a character
+// that would not fit whole. Returns the number of bytes written without the terminator.
+int toCp949(const QString &text, char *buffer, int size);
+
+} // namespace textcodec
