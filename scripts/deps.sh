@@ -4,7 +4,7 @@
 # that is already there.
 set -euo pipefail
 
-run_pkgs=(build-essential cmake ninja-build qt6-base-dev qt6-charts-dev qt6-translations-l10n
+run_pkgs=(build-essential cmake ninja-build qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n
           libgl-dev fonts-nanum)
 test_pkgs=("${run_pkgs[@]}" libgtest-dev googletest clang libclang-rt-14-dev xvfb xauth)
 
