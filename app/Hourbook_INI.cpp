@@ -1,1 +1,113 @@
 #include "Hourbook_INI.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "Hourbook.h"
+#include "platform/savefile.h"
+
+HOURBOOK_INI_SETTING hourbook_ini_setting;
+QS_INIDE hourbook_ini_de[3];
+
+#define HOURBOOK_INI_ENTRIES 3
+
+void Initialize_Hourbook_INI(void) {
+    HOURBOOK_INI_SETTING &s = hourbook_ini_setting;
+    GetProjectDir(s.project_dir, sizeof s.project_dir);
+    MakePathname(s.project_dir, "Hourbook.ini", s.ini_pathname, sizeof s.ini_pathname);
+    MakePathname(s.project_dir, "Hourbook_default.ini", s.ini_default_pathname,
+                 sizeof s.ini_default_pathname);
+    snprintf(s.WorkDir, sizeof s.WorkDir, "%s", s.project_dir);
+    s.PanelPos_top = 30;
+    s.PanelPos_left = 4;
+    Proc_INIDESetting_of_Initialize_Hourbook_INI();
+    Proc_nonINI_of_Initialize_Hourbook_INI();
+    if (Open_Hourbook_INI(s.ini_pathname) == 0)
+        Open_Hourbook_INI(s.ini_default_pathname);
+    Refresh_Hourbook_INI();
+}
+
+void Proc_INIDESetting_of_Initialize_Hourbook_INI(void) {
+    QS_Proc_INIDESetting(hourbook_ini_de, 0, hourbook_ini_setting.DataFilenameFullPath,
+                         "DataFilenameFullPath=", QS_TYPE_STRING);
+    QS_Proc_INIDESetting(hourbook_ini_de, 1, hourbook_ini_setting.DataFilenameOnly,
+                         "DataFilenameOnly=", QS_TYPE_STRING);
+}
+
+void Proc_nonINI_of_Initialize_Hourbook_INI(void) {
+    hourbook_ini_setting.DataFilenameFullPath[0] = '\0';
+    hourbook_ini_setting.DataFilenameOnly[0] = '\0';
+}
+
+// The keyed look-ups see a line's bytes up to '\n', so a file saved with Windows line ends
+// would leave a carriage return at the end of every value (and make an empty number read as
+// 0 instead of keeping its default). They are given a copy without those carriage returns.
+static FILE *Open_Without_CR(const char *path) {
+    FILE *in = fopen(path, "rb");
+    if (in == nullptr)
+        return nullptr;
+    std::string text;
+    char chunk[4096];
+    size_t got;
+    while ((got = fread(chunk, 1, sizeof chunk, in)) > 0)
+        text.append(chunk, got);
+    fclose(in);
+
+    std::string plain;
+    plain.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        bool line_end_cr = text[i] == '\r' && (i + 1 == text.size() || text[i + 1] == '\n');
+        if (!line_end_cr)
+            plain += text[i];
+    }
+
+    FILE *copy = std::tmpfile();
+    if (copy == nullptr)
+        return fopen(path, "r");
+    if (fwrite(plain.data(), 1, plain.size(), copy) != plain.size()) {
+        fclose(copy);
+        return fopen(path, "r");
+    }
+    rewind(copy);
+    return copy;
+}
+
+int Open_Hourbook_INI(const char *path) {
+    FILE *fp = Open_Without_CR(path);
+    if (fp == nullptr)
+        return 0;
+
+    char line[260];
+    const size_t header_length = strlen(HOURBOOK_INI_HEADER);
+    if (fgets(line, 260, fp) == nullptr || strncmp(line, HOURBOOK_INI_HEADER, header_length) != 0) {
+        fclose(fp);
+        return 0;
+    }
+
+    HOURBOOK_INI_SETTING &s = hourbook_ini_setting;
+    QS_GetStringItem(fp, "WorkDir=", s.WorkDir);
+    s.PanelPos_top = QS_GetStringItem_long(fp, "PanelPos_top=", s.PanelPos_top);
+    s.PanelPos_left = QS_GetStringItem_long(fp, "PanelPos_left=", s.PanelPos_left);
+    QS_Proc_in_OpenINI(fp, hourbook_ini_de, HOURBOOK_INI_ENTRIES);
+    fclose(fp);
+    return 1;
+}
+
+int Save_Hourbook_INI(const char *path) {
+    SaveFile *file = SaveFileOpen(path);
+    if (file == nullptr)
+        return 0;
+    FILE *fp = SaveFileStream(file);
+    const HOURBOOK_INI_SETTING &s = hourbook_ini_setting;
+    fprintf(fp, "%s\n", HOURBOOK_INI_HEADER);
+    fprintf(fp, "WorkDir=%s\n", s.WorkDir);
+    fprintf(fp, "PanelPos_top=%d\n", s.PanelPos_top);
+    fprintf(fp, "PanelPos_left=%d\n", s.PanelPos_left);
+    QS_Proc_in_SaveINI(fp, hourbook_ini_de, HOURBOOK_INI_ENTRIES);
+    return SaveFileCommit(file);
+}
+
+void Refresh_Hourbook_INI(void) {
+    SetPanelPos(panelHandle, hourbook_ini_setting.PanelPos_top, hourbook_ini_setting.PanelPos_left);
+}
