@@ -1,0 +1,80 @@
+// The program's directory and path joining. Paths stay in the file system's own encoding from
+// end to end: they are the bytes fopen takes, never CP949.
+#include <QCoreApplication>
+#include <QFile>
+#include <climits>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <unistd.h>
+
+#include "platform/platform.h"
+#include "platform/testing.h"
+
+namespace {
+
+std::mutex overrideLock;
+std::string projectDirOverride;
+
+// The running executable's directory, without a trailing separator (the root stays "/").
+std::string executableDir() {
+    std::string file;
+#if defined(__linux__)
+    char buffer[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer);
+    if (n > 0 && static_cast<std::size_t>(n) < sizeof buffer)
+        file.assign(buffer, static_cast<std::size_t>(n));
+#endif
+    if (file.empty() && QCoreApplication::instance())
+        file = QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
+    const std::size_t slash = file.rfind('/');
+    if (slash == std::string::npos)
+        return std::string();
+    return slash == 0 ? std::string("/") : file.substr(0, slash);
+}
+
+// Copies text into out when it fits with its terminator; otherwise leaves out empty.
+int copyBounded(const std::string &text, char *out, int size) {
+    if (!out || size <= 0)
+        return UIE_OUT_OF_RANGE;
+    if (text.size() + 1 > static_cast<std::size_t>(size)) {
+        out[0] = '\0';
+        return UIE_OUT_OF_RANGE;
+    }
+    std::memcpy(out, text.c_str(), text.size() + 1);
+    return UIE_NO_ERROR;
+}
+
+} // namespace
+
+int GetProjectDir(char *directory, int size) {
+    std::string dir;
+    {
+        std::lock_guard<std::mutex> guard(overrideLock);
+        dir = projectDirOverride;
+    }
+    if (dir.empty())
+        dir = executableDir();
+    if (dir.empty()) {
+        copyBounded(std::string(), directory, size);
+        return UIE_NO_FILE;
+    }
+    return copyBounded(dir, directory, size);
+}
+
+int MakePathname(const char *directory, const char *fileName, char *path, int size) {
+    std::string joined = directory ? directory : "";
+    if (!joined.empty() && joined.back() != '/')
+        joined += '/';
+    joined += fileName ? fileName : "";
+    return copyBounded(joined, path, size);
+}
+
+namespace platform_test {
+
+void setProjectDir(const std::string &dir) {
+    std::lock_guard<std::mutex> guard(overrideLock);
+    projectDirOverride = dir;
+}
+
+} // namespace platform_test
