@@ -37,6 +37,13 @@ struct Control {
     CtrlCallbackPtr callback = nullptr;
     std::string callbackName;
     void *callbackData = nullptr;
+    // Layout keys: with stretch the right and bottom edges keep their distance from the
+    // client area's edges; with anchorRight the whole control keeps its distance from the
+    // right edge. The distances are taken again whenever the control is moved or resized.
+    bool stretch = false;
+    bool anchorRight = false;
+    int rightMargin = 0;
+    int bottomMargin = 0;
 };
 
 struct MenuItem {
@@ -87,6 +94,13 @@ struct ControlKind {
     // Optional: kind-specific attributes. Return UIE_BAD_ATTRIBUTE for ones it does not know.
     std::function<int(Control &control, int attribute, int value)> setAttribute;
     std::function<int(Control &control, int attribute, int *value)> getAttribute;
+    // Optional: the control's value (SetCtrlVal/GetCtrlVal). A kind without text hooks takes
+    // no text; a kind without number hooks shows numbers as text through setText and takes no
+    // numeric read. Return UIE_NO_ERROR or a negative code.
+    std::function<int(Control &control, const QString &text)> setText;
+    std::function<int(Control &control, QString *text)> getText;
+    std::function<int(Control &control, double value)> setNumber;
+    std::function<int(Control &control, double *value)> getNumber;
 };
 // Registers (or replaces) a kind. Safe from a static initialiser of another source file:
 //   static const bool registered = registry::registerControlKind("graph", {...});
@@ -104,9 +118,14 @@ int raiseCtrlEvent(int panel, int control, int event, int eventData1 = 0, int ev
 int raisePanelEvent(int panel, int event, int eventData1 = 0, int eventData2 = 0);
 int raiseMenuEvent(int panel, int menuItem);
 
+// True while a callback of the program runs (a window must then not be deleted under it).
+bool inCallback();
+
 // Used by the loader and DiscardPanel.
 Panel &addPanel(std::unique_ptr<Panel> panel); // assigns the handle
-void removePanel(int panel);                   // forgets it and schedules its window's deletion
+// Forgets the panel and its child panels and deletes their windows: at once outside callbacks,
+// from the event loop when a callback is running.
+void removePanel(int panel);
 
 // True once InitCVIRTE has brought up the user interface.
 bool guiReady();
