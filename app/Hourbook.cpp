@@ -1,1 +1,303 @@
 #include "Hourbook.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "Hourbook_INI.h"
+#include "Hourbook_common.h"
+#include "Hourbook_p_Menu.h"
+#include "Hourbook_p_TimerCB.h"
+#include "Hourbook_uir.h"
+#include "QS_Toolbox.h"
+
+int panelHandle;
+int pDisplay;
+DAY_RECORD hourbook_data;
+time_t g_ltime;
+struct tm *p_newtime;
+char g_QSBuffer[1024];
+int hour, min, sec;
+Point g_cell;
+
+#define HOURBOOK_UIR "Hourbook.uir"
+
+int Hourbook_main(int argc, char *argv[]) {
+    (void)argc;
+    if (InitCVIRTE(nullptr, argv, nullptr) == 0)
+        return -1;
+    QS_Check_DualAppInstance();
+
+    Register_Hourbook_Callbacks();
+    panelHandle = LoadPanel(0, HOURBOOK_UIR, PANEL);
+    if (panelHandle < 0)
+        return -1;
+    pDisplay = LoadPanel(0, HOURBOOK_UIR, P_DISP);
+    if (pDisplay < 0) {
+        DiscardPanel(panelHandle);
+        return -1;
+    }
+
+    Initialize_Hourbook_Before_DisplayPanel();
+    DisplayPanel(panelHandle);
+    Initialize_Hourbook();
+    RunUserInterface();
+    Finish_Hourbook();
+
+    DiscardPanel(pDisplay);
+    DiscardPanel(panelHandle);
+    return 0;
+}
+
+void Register_Hourbook_Callbacks(void) {
+    RegisterPanelCallback("PanelCB", PanelCB);
+    RegisterPanelCallback("P_DispCB", P_DispCB);
+    RegisterCtrlCallback("TableCB", TableCB);
+    RegisterCtrlCallback("TimerCB", TimerCB);
+    RegisterCtrlCallback("cmdAppend", cmdAppend);
+    RegisterCtrlCallback("cmdDelete", cmdDelete);
+    RegisterCtrlCallback("cmdStart", cmdStart);
+    RegisterCtrlCallback("cmdStop", cmdStop);
+    RegisterCtrlCallback("cmdDisplayResult", cmdDisplayResult);
+    RegisterCtrlCallback("cmdExit", cmdExit);
+    RegisterMenuCallback("mnuFNew", mnuFNew);
+    RegisterMenuCallback("mnuFOpen", mnuFOpen);
+    RegisterMenuCallback("mnuFSave", mnuFSave);
+    RegisterMenuCallback("mnuFSaveAs", mnuFSaveAs);
+    RegisterMenuCallback("mnuFSaveText", mnuFSaveText);
+    RegisterMenuCallback("mnuFDisplayText", mnuFDisplayText);
+    RegisterMenuCallback("mnuFExit", mnuFExit);
+    RegisterMenuCallback("mnuTAppend", mnuTAppend);
+    RegisterMenuCallback("mnuTDelete", mnuTDelete);
+    RegisterMenuCallback("mnuTStart", mnuTStart);
+    RegisterMenuCallback("mnuTStop", mnuTStop);
+}
+
+int PanelCB(int panel, int event, void *callbackData, int eventData1, int eventData2) {
+    (void)panel;
+    (void)callbackData;
+    (void)eventData1;
+    (void)eventData2;
+    if (event != EVENT_CLOSE)
+        return 0;
+    // There is no way back from here: a declined or failed save still ends the program.
+    if (hourbook_ini_setting.g_modified == 1 &&
+        ConfirmPopup("정보", "파일이 저장되지 않았습니다. 저장할까요?") == 1)
+        mnuFSave(0, 0, nullptr, 0);
+    QuitUserInterface(0);
+    return 0;
+}
+
+int P_DispCB(int panel, int event, void *callbackData, int eventData1, int eventData2) {
+    (void)panel;
+    (void)callbackData;
+    (void)eventData1;
+    (void)eventData2;
+    switch (event) {
+    case EVENT_CLOSE:
+        HidePanel(pDisplay);
+        break;
+    case EVENT_PANEL_SIZE:
+        // The text box fills the panel; the panel then takes the box's height, in case the box
+        // could not grow to the full height.
+        GetPanelAttribute(pDisplay, ATTR_HEIGHT, &hourbook_ini_setting.disp_height);
+        GetPanelAttribute(pDisplay, ATTR_WIDTH, &hourbook_ini_setting.disp_width);
+        SetCtrlAttribute(pDisplay, P_DISP_TEXTBOX, ATTR_HEIGHT, hourbook_ini_setting.disp_height);
+        SetCtrlAttribute(pDisplay, P_DISP_TEXTBOX, ATTR_WIDTH, hourbook_ini_setting.disp_width);
+        GetCtrlAttribute(pDisplay, P_DISP_TEXTBOX, ATTR_HEIGHT, &hourbook_ini_setting.disp_height);
+        SetPanelAttribute(pDisplay, ATTR_HEIGHT, hourbook_ini_setting.disp_height);
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+// Copies a cell's text into a field of size bytes: at most size - 1 bytes, cut before a
+// two-byte CP949 character that would not fit whole. Returns 1 when the text was cut.
+static int Fit_Text_to_Field(const char *text, char *field, size_t size) {
+    size_t kept = 0;
+    while (text[kept] != '\0') {
+        unsigned char c = static_cast<unsigned char>(text[kept]);
+        size_t width = (c >= 0x81 && c <= 0xFE && text[kept + 1] != '\0') ? 2 : 1;
+        if (kept + width > size - 1)
+            break;
+        kept += width;
+    }
+    std::memcpy(field, text, kept);
+    field[kept] = '\0';
+    return text[kept] != '\0';
+}
+
+// Reads "hours:minutes" as the table shows it, blanks around it allowed. Anything else, and
+// numbers whose seconds would not fit the field, is not a time.
+static int Parse_Time_Cell(const char *text, int32_t *stime) {
+    const char *p = text;
+    while (*p == ' ')
+        ++p;
+    int64_t parts[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        if (i == 1 && *p++ != ':')
+            return 0;
+        if (*p < '0' || *p > '9')
+            return 0;
+        while (*p >= '0' && *p <= '9') {
+            parts[i] = parts[i] * 10 + (*p++ - '0');
+            if (parts[i] > INT32_MAX)
+                return 0;
+        }
+    }
+    while (*p == ' ')
+        ++p;
+    if (*p != '\0')
+        return 0;
+    int64_t seconds = parts[0] * 3600 + parts[1] * 60;
+    if (seconds > INT32_MAX)
+        return 0;
+    hour = static_cast<int>(parts[0]);
+    min = static_cast<int>(parts[1]);
+    *stime = QS_Calc_Stime(hour, min, 0);
+    return 1;
+}
+
+// A time cell is read back into the item; whatever the user typed, the cell then shows the
+// time the item holds, so an unreadable entry simply springs back.
+static void Read_Time_Cell(int panel, int control, Point cell, int32_t *stime) {
+    g_QSBuffer[0] = '\0';
+    if (GetTableCellVal(panel, control, cell, g_QSBuffer, sizeof g_QSBuffer) < 0)
+        return;
+    if (std::strcmp(g_QSBuffer, "--:--") == 0)
+        *stime = -1;
+    else
+        Parse_Time_Cell(g_QSBuffer, stime);
+    char shown[16];
+    Proc_Format_Time_Cell(*stime, shown);
+    if (std::strcmp(shown, g_QSBuffer) != 0)
+        SetTableCellVal(panel, control, cell, shown);
+}
+
+static void Read_Text_Cell(int panel, int control, Point cell, char *field, size_t size) {
+    g_QSBuffer[0] = '\0';
+    if (GetTableCellVal(panel, control, cell, g_QSBuffer, sizeof g_QSBuffer) < 0)
+        return;
+    // The cell keeps showing exactly what the item holds.
+    if (Fit_Text_to_Field(g_QSBuffer, field, size))
+        SetTableCellVal(panel, control, cell, field);
+}
+
+int TableCB(int panel, int control, int event, void *callbackData, int eventData1, int eventData2) {
+    (void)callbackData;
+    (void)eventData1;
+    (void)eventData2;
+    if (event != EVENT_COMMIT)
+        return 0;
+    int rows = 0;
+    int columns = 0;
+    GetNumTableRows(panel, control, &rows);
+    GetNumTableColumns(panel, control, &columns);
+    if (rows > hourbook_data.capacity)
+        rows = hourbook_data.capacity;
+    if (columns > 6)
+        columns = 6;
+    for (int r = 1; r <= rows; ++r) {
+        TASK_ITEM *item = &hourbook_data.items[r - 1];
+        for (int c = 1; c <= columns; ++c) {
+            Point cell = MakePoint(c, r);
+            switch (c) {
+            case 1:
+                Read_Time_Cell(panel, control, cell, &item->start);
+                break;
+            case 2:
+                Read_Time_Cell(panel, control, cell, &item->end);
+                break;
+            case 3:
+                Read_Text_Cell(panel, control, cell, item->category, sizeof item->category);
+                break;
+            case 4:
+                Read_Text_Cell(panel, control, cell, item->tag, sizeof item->tag);
+                break;
+            case 5:
+                Read_Text_Cell(panel, control, cell, item->summary, sizeof item->summary);
+                break;
+            default:
+                Read_Text_Cell(panel, control, cell, item->details, sizeof item->details);
+                break;
+            }
+        }
+    }
+    hourbook_ini_setting.g_modified = 1;
+    return 0;
+}
+
+// The four task buttons: the menu command, then the focus back to the table so the user can
+// go on with the keyboard.
+static int Task_Button(int event, MenuCallbackPtr command) {
+    if (event != EVENT_COMMIT)
+        return 0;
+    command(0, 0, nullptr, 0);
+    SetActiveCtrl(panelHandle, PANEL_TABLE);
+    return 0;
+}
+
+int cmdAppend(int panel, int control, int event, void *callbackData, int eventData1,
+              int eventData2) {
+    (void)panel;
+    (void)control;
+    (void)callbackData;
+    (void)eventData1;
+    (void)eventData2;
+    return Task_Button(event, mnuTAppend);
+}
+
+int cmdDelete(int panel, int control, int event, void *callbackData, int eventData1,
+              int eventData2) {
+    (void)panel;
+    (void)control;
+    (void)callbackData;
+    (void)eventData1;
+    (void)eventData2;
+    return Task_Button(event, mnuTDelete);
+}
+
+int cmdStart(int panel, int control, int event, void *callbackData, int eventData1,
+             int eventData2) {
+    (void)panel;
+    (void)control;
+    (void)callbackData;
+    (void)eventData1;
+    (void)eventData2;
+    return Task_Button(event, mnuTStart);
+}
+
+int cmdStop(int panel, int control, int event, void *callbackData, int eventData1, int eventData2) {
+    (void)panel;
+    (void)control;
+    (void)callbackData;
+    (void)eventData1;
+    (void)eventData2;
+    return Task_Button(event, mnuTStop);
+}
+
+int cmdDisplayResult(int panel, int control, int event, void *callbackData, int eventData1,
+                     int eventData2) {
+    (void)panel;
+    (void)control;
+    (void)callbackData;
+    (void)eventData1;
+    (void)eventData2;
+    if (event == EVENT_COMMIT)
+        mnuFDisplayText(0, 0, nullptr, 0);
+    return 0;
+}
+
+int cmdExit(int panel, int control, int event, void *callbackData, int eventData1, int eventData2) {
+    (void)panel;
+    (void)control;
+    (void)callbackData;
+    (void)eventData1;
+    (void)eventData2;
+    if (event == EVENT_COMMIT)
+        mnuFExit(0, 0, nullptr, 0);
+    return 0;
+}

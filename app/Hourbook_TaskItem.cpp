@@ -1,1 +1,78 @@
 #include "Hourbook_TaskItem.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "Hourbook.h"
+#include "Hourbook_common.h"
+#include "QS_Toolbox.h"
+
+void *(*Hourbook_Item_Calloc)(size_t count, size_t size) = std::calloc;
+
+void Initialize_Hourbook_DATA(DAY_RECORD *record, int capacity) {
+    record->capacity = 0;
+    record->count = 0;
+    record->items = static_cast<TASK_ITEM *>(
+        Hourbook_Item_Calloc(static_cast<size_t>(capacity > 0 ? capacity : 0), sizeof(TASK_ITEM)));
+    // Capacity follows the array only once it exists: the stop below runs the shutdown, which
+    // must then find nothing to release.
+    IsAllocError_then_stop_Hourbook(record->items);
+    record->capacity = capacity;
+    record->signature_length = static_cast<int32_t>(std::strlen(HOURBOOK_SIGNATURE));
+    std::memcpy(record->signature, HOURBOOK_SIGNATURE, record->signature_length);
+    record->signature[record->signature_length] = '\0';
+    record->version = HOURBOOK_VERSION;
+}
+
+void Reset_Hourbook_DATA(DAY_RECORD *record) {
+    record->count = 0;
+}
+
+void Free_Hourbook_DATA(DAY_RECORD *record) {
+    if (record->capacity == 0)
+        return;
+    QS_Free_and_NULL(record->items);
+    record->items = nullptr;
+    record->capacity = 0;
+}
+
+void Proc_Format_Time_Cell(int32_t stime, char *out) {
+    if (stime < 0) {
+        std::strcpy(out, "--:--");
+        return;
+    }
+    QS_Extract_HMS_from_Stime(stime, &hour, &min, &sec);
+    std::snprintf(out, 16, "%2d:%02d", hour, min);
+}
+
+void AddTable_Data(int panel, int control, int row, int start, int end, const char *category,
+                   const char *tag, const char *summary, const char *details) {
+    InsertTableRows(panel, control, -1, 1, VAL_USE_DEFAULT_CELL_TYPE);
+    Proc_Format_Time_Cell(start, g_QSBuffer);
+    SetTableCellVal(panel, control, MakePoint(1, row), g_QSBuffer);
+    Proc_Format_Time_Cell(end, g_QSBuffer);
+    SetTableCellVal(panel, control, MakePoint(2, row), g_QSBuffer);
+    SetTableCellVal(panel, control, MakePoint(3, row), category);
+    SetTableCellVal(panel, control, MakePoint(4, row), tag);
+    SetTableCellVal(panel, control, MakePoint(5, row), summary);
+    SetTableCellVal(panel, control, MakePoint(6, row), details);
+}
+
+void Refresh_DataTabel(int panel, int control, DAY_RECORD *record) {
+    // Hidden while it is rebuilt, so a full day does not repaint row by row.
+    SetCtrlAttribute(panel, control, ATTR_VISIBLE, 0);
+    int rows = 0;
+    if (GetNumTableRows(panel, control, &rows) >= 0 && rows > 0)
+        DeleteTableRows(panel, control, 1, -1);
+    for (int i = 0; i < record->count; ++i) {
+        const TASK_ITEM &item = record->items[i];
+        AddTable_Data(panel, control, i + 1, item.start, item.end, item.category, item.tag,
+                      item.summary, item.details);
+    }
+    SetCtrlAttribute(panel, control, ATTR_VISIBLE, 1);
+    if (record->count > 0) {
+        SetActiveTableCell(panel, control, MakePoint(1, record->count));
+        SetTableSelection(panel, control, MakeRect(record->count, 1, 1, 6));
+    }
+}

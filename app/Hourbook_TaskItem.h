@@ -1,6 +1,7 @@
 // The day record and its task items, the task table that mirrors them, and the day file.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // One task item exactly as it is stored in the day file: 828 bytes, no gaps.
@@ -38,12 +39,16 @@ struct DAY_RECORD {
 #define HOURBOOK_VERSION 10
 #define HOURBOOK_CAPACITY 100
 
-// Day record.
+// Day record. The item array comes from Hourbook_Item_Calloc (std::calloc unless a test puts
+// a failing allocator there) and goes back through QS_Free_and_NULL.
+extern void *(*Hourbook_Item_Calloc)(size_t count, size_t size);
 void Initialize_Hourbook_DATA(DAY_RECORD *record, int capacity);
 void Reset_Hourbook_DATA(DAY_RECORD *record);
 void Free_Hourbook_DATA(DAY_RECORD *record);
 
-// Task table.
+// Task table. A time cell shows "%2d:%02d" (hours, minutes) or "--:--" for a negative value;
+// out holds at least 16 bytes.
+void Proc_Format_Time_Cell(int32_t stime, char *out);
 void AddTable_Data(int panel, int control, int row, int start, int end, const char *category,
                    const char *tag, const char *summary, const char *details);
 void Refresh_DataTabel(int panel, int control, DAY_RECORD *record);

@@ -1,1 +1,82 @@
 #include "Hourbook_common.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "Hourbook.h"
+#include "Hourbook_INI.h"
+#include "Hourbook_p_Menu.h"
+#include "Hourbook_p_TimerCB.h"
+#include "Hourbook_uir.h"
+#include "QS_Toolbox.h"
+
+// The maker's banner, shown ahead of the program title in the window title.
+#define HOURBOOK_BANNER "QS Works"
+
+void Initialize_Hourbook_Before_DisplayPanel(void) {
+    char title[256];
+    QS_InitDLL(HOURBOOK_BANNER, HOURBOOK_TITLE, title);
+    SetPanelAttribute(panelHandle, ATTR_TITLE, title);
+
+    Initialize_Hourbook_INI();
+    Initialize_Hourbook_DATA(&hourbook_data, HOURBOOK_CAPACITY);
+    Proc_Set_Date_Time(panelHandle, PANEL_DATE, PANEL_TIME);
+
+    // An empty record for today, then today's day file if one was saved earlier today.
+    mnuFNew(0, 0, nullptr, 0);
+    Open_Hourbook_Data(hourbook_ini_setting.DataFilenameFullPath, &hourbook_data);
+    hourbook_ini_setting.g_modified = 0;
+
+    Refresh_DataTabel(panelHandle, PANEL_TABLE, &hourbook_data);
+    Proc_Set_File_Date(&hourbook_data);
+    P_DispCB(pDisplay, EVENT_PANEL_SIZE, nullptr, 0, 0);
+}
+
+void Initialize_Hourbook(void) {
+    Initialize_Hourbook_Status();
+}
+
+// The window is up: typing goes straight into the task table.
+void Initialize_Hourbook_Status(void) {
+    SetActiveCtrl(panelHandle, PANEL_TABLE);
+}
+
+void Finish_Hourbook(void) {
+    GetPanelAttribute(panelHandle, ATTR_TOP, &hourbook_ini_setting.PanelPos_top);
+    GetPanelAttribute(panelHandle, ATTR_LEFT, &hourbook_ini_setting.PanelPos_left);
+    Save_Hourbook_INI(hourbook_ini_setting.ini_pathname);
+    Free_Hourbook_DATA(&hourbook_data);
+}
+
+void IsAllocError_then_stop_Hourbook(const void *reference) {
+    if (reference != nullptr)
+        return;
+    MessagePopup("Memory Allocation Error", "Memory not allocated!\nProgram will exit");
+    Finish_Hourbook();
+    std::exit(0);
+}
+
+int32_t QS_Calc_Stime(int hours, int minutes, int seconds) {
+    // No range check, by design; unsigned arithmetic keeps absurd inputs defined.
+    return static_cast<int32_t>(static_cast<uint32_t>(seconds) +
+                                static_cast<uint32_t>(minutes) * 60u +
+                                static_cast<uint32_t>(hours) * 3600u);
+}
+
+int Question_not_today_proceed(void) {
+    PlatformTime(&g_ltime);
+    p_newtime = PlatformLocalTime(&g_ltime);
+    // The callers stamp this reading; without one there is nothing to go on with.
+    if (p_newtime == nullptr)
+        return 0;
+    if (p_newtime->tm_mday == hourbook_data.day && p_newtime->tm_mon + 1 == hourbook_data.month &&
+        p_newtime->tm_year + 1900 == hourbook_data.year)
+        return 1;
+    return ConfirmPopup("정보", "오늘 데이터가 아닙니다. 그래도 진행할까요?") == 1 ? 1 : 0;
+}
+
+void Proc_Set_File_Date(DAY_RECORD *record) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%4d년 %d월 %d일", record->year, record->month, record->day);
+    SetCtrlVal(panelHandle, PANEL_FILEDATE, text);
+}

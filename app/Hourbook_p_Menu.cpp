@@ -1,1 +1,109 @@
 #include "Hourbook_p_Menu.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "Hourbook.h"
+#include "Hourbook_INI.h"
+#include "Hourbook_common.h"
+#include "Hourbook_uir.h"
+
+void mnuTAppend(int menuBar, int menuItem, void *callbackData, int panel) {
+    (void)menuBar;
+    (void)menuItem;
+    (void)callbackData;
+    (void)panel;
+    if (!Question_not_today_proceed())
+        return;
+    if (hourbook_data.count < hourbook_data.capacity) {
+        TASK_ITEM *item = &hourbook_data.items[hourbook_data.count];
+        // A fresh slot: nothing of an earlier, deleted item lingers behind the texts.
+        std::memset(item, 0, sizeof *item);
+        item->start = QS_Calc_Stime(p_newtime->tm_hour, p_newtime->tm_min, p_newtime->tm_sec);
+        item->end = -1;
+        std::strcpy(item->summary, " ");
+        std::strcpy(item->details, " ");
+        AddTable_Data(panelHandle, PANEL_TABLE, hourbook_data.count + 1, item->start, item->end,
+                      item->category, item->tag, item->summary, item->details);
+        hourbook_data.count++;
+        hourbook_ini_setting.g_modified = 1;
+    }
+    if (hourbook_data.count > 0) {
+        // The new row becomes the active row too, so Start and Stop act on what is selected.
+        SetActiveTableCell(panelHandle, PANEL_TABLE, MakePoint(1, hourbook_data.count));
+        SetTableSelection(panelHandle, PANEL_TABLE, MakeRect(hourbook_data.count, 1, 1, 6));
+    }
+}
+
+// The row of the active cell when it shows an item, else 0.
+static int Active_Item_Row(void) {
+    g_cell = MakePoint(0, 0);
+    if (GetActiveTableCell(panelHandle, PANEL_TABLE, &g_cell) < 0)
+        return 0;
+    if (g_cell.y < 1 || g_cell.y > hourbook_data.count)
+        return 0;
+    return g_cell.y;
+}
+
+void mnuTDelete(int menuBar, int menuItem, void *callbackData, int panel) {
+    (void)menuBar;
+    (void)menuItem;
+    (void)callbackData;
+    (void)panel;
+    int row = Active_Item_Row();
+    if (row < 1)
+        return;
+    if (!Question_not_today_proceed())
+        return;
+    DeleteTableRows(panelHandle, PANEL_TABLE, row, 1);
+    TASK_ITEM *items = hourbook_data.items;
+    std::memmove(&items[row - 1], &items[row],
+                 sizeof(TASK_ITEM) * static_cast<size_t>(hourbook_data.count - row));
+    hourbook_data.count--;
+    hourbook_ini_setting.g_modified = 1;
+}
+
+// Start and Stop differ only in the field and the column they stamp.
+static void Stamp_Active_Item(int column) {
+    int row = Active_Item_Row();
+    if (row < 1)
+        return;
+    if (!Question_not_today_proceed())
+        return;
+    TASK_ITEM *item = &hourbook_data.items[row - 1];
+    hour = p_newtime->tm_hour;
+    min = p_newtime->tm_min;
+    sec = p_newtime->tm_sec;
+    int32_t stime = QS_Calc_Stime(hour, min, sec);
+    if (column == 1)
+        item->start = stime;
+    else
+        item->end = stime;
+    std::snprintf(g_QSBuffer, sizeof g_QSBuffer, "%2d:%02d", hour, min);
+    SetTableCellVal(panelHandle, PANEL_TABLE, MakePoint(column, row), g_QSBuffer);
+    hourbook_ini_setting.g_modified = 1;
+}
+
+void mnuTStart(int menuBar, int menuItem, void *callbackData, int panel) {
+    (void)menuBar;
+    (void)menuItem;
+    (void)callbackData;
+    (void)panel;
+    Stamp_Active_Item(1);
+}
+
+void mnuTStop(int menuBar, int menuItem, void *callbackData, int panel) {
+    (void)menuBar;
+    (void)menuItem;
+    (void)callbackData;
+    (void)panel;
+    Stamp_Active_Item(2);
+}
+
+void mnuFExit(int menuBar, int menuItem, void *callbackData, int panel) {
+    (void)menuBar;
+    (void)menuItem;
+    (void)callbackData;
+    (void)panel;
+    PanelCB(0, EVENT_CLOSE, nullptr, 0, 0);
+}

@@ -1,3 +1,5 @@
 #include "Hourbook.h"
 
-int main(int argc, char *argv[]) { return Hourbook_main(argc, argv); }
+int main(int argc, char *argv[]) {
+    return Hourbook_main(argc, argv);
+}
