@@ -118,6 +118,15 @@ int raiseCtrlEvent(int panel, int control, int event, int eventData1 = 0, int ev
 int raisePanelEvent(int panel, int event, int eventData1 = 0, int eventData2 = 0);
 int raiseMenuEvent(int panel, int menuItem);
 
+// While a quiet scope is open (Delay, ProcessDrawEvents) no event reaches the program: the
+// raise functions above drop it and return 0.
+struct QuietScope {
+    QuietScope();
+    ~QuietScope();
+    QuietScope(const QuietScope &) = delete;
+    QuietScope &operator=(const QuietScope &) = delete;
+};
+
 // True while a callback of the program runs (a window must then not be deleted under it).
 bool inCallback();
 

@@ -1,0 +1,235 @@
+#include "internal.h"
+#include "textcodec.h"
+
+#include <QCloseEvent>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QResizeEvent>
+
+namespace {
+
+// Resizes the platform makes itself are not the user's and raise no event.
+int g_programmaticResize = 0;
+
+struct ProgrammaticResize {
+    ProgrammaticResize() { ++g_programmaticResize; }
+    ~ProgrammaticResize() { --g_programmaticResize; }
+    ProgrammaticResize(const ProgrammaticResize &) = delete;
+    ProgrammaticResize &operator=(const ProgrammaticResize &) = delete;
+};
+
+class ClientArea : public QWidget {
+public:
+    explicit ClientArea(QWidget *parent) : QWidget(parent) {}
+    int handle = 0;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override {
+        QWidget::resizeEvent(event);
+        if (handle != 0)
+            controls::followClientSize(handle, event->size());
+    }
+};
+
+class PanelWindow : public QMainWindow {
+public:
+    explicit PanelWindow(QWidget *parent) : QMainWindow(parent) {
+        client = new ClientArea(this);
+        setCentralWidget(client);
+    }
+    int handle = 0;
+    ClientArea *client;
+
+protected:
+    // The panel callback decides what a close means; without one the window just hides.
+    void closeEvent(QCloseEvent *event) override {
+        registry::Panel *panel = registry::findPanel(handle);
+        if (panel == nullptr || panel->callback == nullptr) {
+            event->accept();
+            return;
+        }
+        event->ignore();
+        registry::raisePanelEvent(handle, EVENT_CLOSE);
+    }
+
+    void resizeEvent(QResizeEvent *event) override {
+        QMainWindow::resizeEvent(event);
+        if (g_programmaticResize == 0 && handle != 0 && isVisible())
+            registry::raisePanelEvent(handle, EVENT_PANEL_SIZE);
+    }
+};
+
+// The height QLayout gives the menu bar for a window of this width.
+int menuBarHeight(const QMainWindow *window, int width) {
+    QWidget *bar = window->menuWidget();
+    if (bar == nullptr)
+        return 0;
+    int height = bar->heightForWidth(std::max(width, bar->minimumWidth()));
+    if (height < 0)
+        height = bar->sizeHint().height();
+    return std::clamp(height, bar->minimumHeight(), bar->maximumHeight());
+}
+
+int panelOrError(int handle, registry::Panel **out) {
+    *out = nullptr;
+    if (!registry::guiReady())
+        return UIE_NOT_INITIALISED;
+    *out = registry::findPanel(handle);
+    return *out ? UIE_NO_ERROR : UIE_BAD_HANDLE;
+}
+
+} // namespace
+
+namespace panels {
+
+QMainWindow *createWindow(QWidget *parent) {
+    auto *window = new PanelWindow(parent);
+    if (parent != nullptr)
+        window->setWindowFlags(Qt::Widget);
+    return window;
+}
+
+void bindWindow(QMainWindow *window, int handle) {
+    auto *panelWindow = static_cast<PanelWindow *>(window);
+    panelWindow->handle = handle;
+    panelWindow->client->handle = handle;
+}
+
+QSize clientSize(const registry::Panel &panel) {
+    const QMainWindow *window = panel.window.data();
+    int width = window->width();
+    return QSize(width, std::max(0, window->height() - menuBarHeight(window, width)));
+}
+
+void setClientSize(registry::Panel &panel, int width, int height) {
+    ProgrammaticResize scope;
+    QMainWindow *window = panel.window.data();
+    window->resize(width, height + menuBarHeight(window, width));
+}
+
+} // namespace panels
+
+int DisplayPanel(int panel) {
+    registry::Panel *p;
+    if (int rc = panelOrError(panel, &p))
+        return rc;
+    ProgrammaticResize scope;
+    QMainWindow *window = p->window.data();
+    window->show();
+    window->raise();
+    if (window->isWindow())
+        window->activateWindow();
+    return 0;
+}
+
+int HidePanel(int panel) {
+    registry::Panel *p;
+    if (int rc = panelOrError(panel, &p))
+        return rc;
+    p->window->hide();
+    return 0;
+}
+
+int DiscardPanel(int panel) {
+    registry::Panel *p;
+    if (int rc = panelOrError(panel, &p))
+        return rc;
+    registry::removePanel(panel);
+    return 0;
+}
+
+int GetPanelAttribute(int panel, int attribute, int *value) {
+    registry::Panel *p;
+    if (int rc = panelOrError(panel, &p))
+        return rc;
+    if (value == nullptr)
+        return UIE_OUT_OF_RANGE;
+    QMainWindow *window = p->window.data();
+    switch (attribute) {
+    case ATTR_VISIBLE:
+        *value = window->isHidden() ? 0 : 1;
+        return 0;
+    case ATTR_LEFT:
+        *value = window->pos().x();
+        return 0;
+    case ATTR_TOP:
+        *value = window->pos().y();
+        return 0;
+    case ATTR_WIDTH:
+        *value = panels::clientSize(*p).width();
+        return 0;
+    case ATTR_HEIGHT:
+        *value = panels::clientSize(*p).height();
+        return 0;
+    default:
+        return UIE_BAD_ATTRIBUTE;
+    }
+}
+
+int GetPanelAttribute(int panel, int attribute, char *text, int size) {
+    registry::Panel *p;
+    if (int rc = panelOrError(panel, &p))
+        return rc;
+    if (attribute != ATTR_TITLE)
+        return UIE_BAD_ATTRIBUTE;
+    return copyOut(p->window->windowTitle(), text, size);
+}
+
+int SetPanelAttribute(int panel, int attribute, int value) {
+    registry::Panel *p;
+    if (int rc = panelOrError(panel, &p))
+        return rc;
+    QMainWindow *window = p->window.data();
+    QSize client = panels::clientSize(*p);
+    switch (attribute) {
+    case ATTR_VISIBLE:
+        return value ? DisplayPanel(panel) : HidePanel(panel);
+    case ATTR_LEFT:
+        window->move(value, window->pos().y());
+        return 0;
+    case ATTR_TOP:
+        window->move(window->pos().x(), value);
+        return 0;
+    case ATTR_WIDTH:
+        if (value < 0)
+            return UIE_OUT_OF_RANGE;
+        panels::setClientSize(*p, value, client.height());
+        return 0;
+    case ATTR_HEIGHT:
+        if (value < 0)
+            return UIE_OUT_OF_RANGE;
+        panels::setClientSize(*p, client.width(), value);
+        return 0;
+    default:
+        return UIE_BAD_ATTRIBUTE;
+    }
+}
+
+int SetPanelAttribute(int panel, int attribute, const char *text) {
+    registry::Panel *p;
+    if (int rc = panelOrError(panel, &p))
+        return rc;
+    if (attribute != ATTR_TITLE)
+        return UIE_BAD_ATTRIBUTE;
+    p->window->setWindowTitle(textIn(text));
+    return 0;
+}
+
+int SetPanelPos(int panel, int top, int left) {
+    registry::Panel *p;
+    if (int rc = panelOrError(panel, &p))
+        return rc;
+    p->window->move(left, top);
+    return 0;
+}
+
+int copyOut(const QString &text, char *buffer, int size) {
+    if (buffer == nullptr || size < 1)
+        return UIE_OUT_OF_RANGE;
+    textcodec::toCp949(text, buffer, size);
+    return 0;
+}
+
+QString textIn(const char *text) {
+    return text ? textcodec::fromCp949(text) : QString();
+}
