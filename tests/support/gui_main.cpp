@@ -1,5 +1,6 @@
 // Test harness entry: the run time comes up under Qt's offscreen platform and no popup ever
 // waits for a person.
+#include <QByteArray>
 #include <QtGlobal>
 #include <gtest/gtest.h>
 #include <vector>
