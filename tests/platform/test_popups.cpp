@@ -1,0 +1,223 @@
+// Message, confirmation and file-selection popups: what they record, the answers they take,
+// and the real dialogs a person would see. Compiled with CP949 narrow literals, as callers are.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/testing.h"
+#include "support/test_files.h"
+
+namespace {
+
+using platform_test::PopupCall;
+
+TEST(Popups, RecordTitlesAndTextsAndTakeQueuedAnswersInOrder) {
+    platform_test::queueAnswers({"ok", "yes", "no"});
+    EXPECT_EQ(MessagePopup("ChkAppInstance", "Prevent duplicate instance"), 0);
+    EXPECT_EQ(ConfirmPopup("정보", "파일이 저장되지 않았습니다. 저장할까요?"), 1);
+    EXPECT_EQ(ConfirmPopup("정보", "오늘 데이터가 아닙니다. 그래도 진행할까요?"), 0);
+    // The queue is empty now: the default answer (no) is taken without waiting.
+    EXPECT_EQ(ConfirmPopup("정보", "again"), 0);
+
+    const std::vector<PopupCall> calls = platform_test::popupCalls();
+    ASSERT_EQ(calls.size(), 4u);
+    EXPECT_EQ(calls[0].kind, "message");
+    EXPECT_EQ(calls[0].title, "ChkAppInstance");
+    EXPECT_EQ(calls[0].text, "Prevent duplicate instance");
+    EXPECT_TRUE(calls[0].answered);
+    EXPECT_EQ(calls[1].kind, "confirm");
+    EXPECT_EQ(calls[1].title, "\xC1\xA4\xBA\xB8") << "titles are kept as the CP949 bytes passed";
+    EXPECT_EQ(calls[1].text, "파일이 저장되지 않았습니다. 저장할까요?");
+    EXPECT_EQ(calls[2].text, "오늘 데이터가 아닙니다. 그래도 진행할까요?");
+    EXPECT_TRUE(calls[2].answered);
+    EXPECT_FALSE(calls[3].answered);
+
+    platform_test::clearPopupCalls();
+    EXPECT_TRUE(platform_test::popupCalls().empty());
+    EXPECT_EQ(MessagePopup(nullptr, nullptr), 0);
+    ASSERT_EQ(platform_test::popupCalls().size(), 1u);
+    EXPECT_EQ(platform_test::popupCalls()[0].title, "");
+}
+
+class FileSelect : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = testfiles::tempDir();
+        existing = dir + "/HB_20041231.dat";
+        testfiles::writeAll(existing, "day");
+    }
+
+    int select(int button, char *path, int size) {
+        return FileSelectPopup(dir.c_str(), "*.dat", "*.dat", "데이터 파일을 선택하세요.", button,
+                               0, 0, 1, 0, path, size);
+    }
+
+    std::string dir;
+    std::string existing;
+};
+
+TEST_F(FileSelect, ResultsForCancelExistingAndNewFiles) {
+    platform_test::queueAnswers(
+        {"", existing, dir + "/Untitled.dat", "HB_20041231.dat", "new.dat", dir});
+    struct Expect {
+        int button;
+        int result;
+        std::string path;
+    } expected[] = {
+        {VAL_LOAD_BUTTON, VAL_NO_FILE_SELECTED, ""},
+        {VAL_LOAD_BUTTON, VAL_EXISTING_FILE_SELECTED, existing},
+        {VAL_SAVE_BUTTON, VAL_NEW_FILE_SELECTED, dir + "/Untitled.dat"},
+        // A bare name is taken in the start directory, as typed into the dialog.
+        {VAL_LOAD_BUTTON, VAL_EXISTING_FILE_SELECTED, existing},
+        {VAL_SAVE_BUTTON, VAL_NEW_FILE_SELECTED, dir + "/new.dat"},
+        // A directory is no file.
+        {VAL_LOAD_BUTTON, VAL_NO_FILE_SELECTED, ""},
+    };
+    for (const Expect &e : expected) {
+        char path[1024] = "stale";
+        EXPECT_EQ(select(e.button, path, sizeof path), e.result) << e.path;
+        EXPECT_EQ(std::string(path), e.path);
+    }
+    // Nothing queued any more: cancelled, without waiting.
+    char path[1024] = "stale";
+    EXPECT_EQ(select(VAL_LOAD_BUTTON, path, sizeof path), VAL_NO_FILE_SELECTED);
+    EXPECT_STREQ(path, "");
+
+    const std::vector<PopupCall> calls = platform_test::popupCalls();
+    ASSERT_EQ(calls.size(), 7u);
+    EXPECT_EQ(calls[1].kind, "file");
+    EXPECT_EQ(calls[1].title, "데이터 파일을 선택하세요.");
+    EXPECT_EQ(calls[1].text, dir);
+    EXPECT_EQ(calls[1].button, VAL_LOAD_BUTTON);
+    EXPECT_EQ(calls[2].button, VAL_SAVE_BUTTON);
+    EXPECT_TRUE(calls[5].answered);
+    EXPECT_FALSE(calls[6].answered);
+}
+
+TEST_F(FileSelect, PathThatDoesNotFitIsRefusedWhole) {
+    const int exact = static_cast<int>(existing.size()) + 1;
+    char path[1024];
+    std::memset(path, 'X', sizeof path);
+    platform_test::queueAnswers({existing, existing});
+    EXPECT_LT(select(VAL_LOAD_BUTTON, path, exact - 1), 0);
+    EXPECT_STREQ(path, "") << "a cut path would name another file";
+    EXPECT_EQ(path[exact - 1], 'X');
+    EXPECT_EQ(select(VAL_LOAD_BUTTON, path, exact), VAL_EXISTING_FILE_SELECTED);
+    EXPECT_EQ(std::string(path), existing);
+    EXPECT_LT(select(VAL_LOAD_BUTTON, nullptr, 10), 0);
+}
+
+// Runs check on the modal dialog as soon as it is shown; it must close the dialog.
+void whenModal(std::function<void(QWidget *)> check) {
+    auto *poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, [poll, check] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        check(modal);
+    });
+    poll->start(10);
+}
+
+QAbstractButton *buttonNamed(QMessageBox *box, const QString &text) {
+    for (QAbstractButton *b : box->buttons())
+        if (b->text() == text)
+            return b;
+    return nullptr;
+}
+
+TEST(RealPopups, ConfirmShowsKoreanYesAndNo) {
+    platform_test::setAutoAnswer(false);
+    for (bool yes : {true, false}) {
+        bool seen = false;
+        whenModal([&](QWidget *w) {
+            auto *box = qobject_cast<QMessageBox *>(w);
+            ASSERT_NE(box, nullptr);
+            seen = true;
+            EXPECT_EQ(box->windowTitle(), QStringLiteral(u"정보"));
+            EXPECT_EQ(box->text(), QStringLiteral(u"파일이 저장되지 않았습니다. 저장할까요?"));
+            EXPECT_EQ(box->buttons().size(), 2);
+            QAbstractButton *yesButton = buttonNamed(box, QStringLiteral(u"예"));
+            QAbstractButton *noButton = buttonNamed(box, QStringLiteral(u"아니요"));
+            ASSERT_NE(yesButton, nullptr);
+            ASSERT_NE(noButton, nullptr);
+            (yes ? yesButton : noButton)->click();
+        });
+        EXPECT_EQ(ConfirmPopup("정보", "파일이 저장되지 않았습니다. 저장할까요?"), yes ? 1 : 0);
+        EXPECT_TRUE(seen);
+    }
+    // Escape is a no.
+    whenModal([](QWidget *w) { qobject_cast<QMessageBox *>(w)->reject(); });
+    EXPECT_EQ(ConfirmPopup("정보", "?"), 0);
+    EXPECT_EQ(platform_test::popupCalls().size(), 3u);
+}
+
+TEST(RealPopups, MessageShowsPlainTextWithOneButton) {
+    platform_test::setAutoAnswer(false);
+    bool seen = false;
+    whenModal([&](QWidget *w) {
+        auto *box = qobject_cast<QMessageBox *>(w);
+        ASSERT_NE(box, nullptr);
+        seen = true;
+        EXPECT_EQ(box->windowTitle(), QStringLiteral(u"ChkAppInstance"));
+        EXPECT_EQ(box->text(), QStringLiteral(u"<b>Voltage</b>\n0.1"));
+        EXPECT_EQ(box->textFormat(), Qt::PlainText);
+        ASSERT_EQ(box->buttons().size(), 1);
+        EXPECT_EQ(box->buttons()[0]->text(), QStringLiteral(u"확인"));
+        box->buttons()[0]->click();
+    });
+    EXPECT_EQ(MessagePopup("ChkAppInstance", "<b>Voltage</b>\n0.1"), 0);
+    EXPECT_TRUE(seen);
+}
+
+TEST_F(FileSelect, RealDialogSavesANewFileWithoutMakingFolders) {
+    platform_test::setAutoAnswer(false);
+    bool seen = false;
+    whenModal([&](QWidget *w) {
+        auto *dialog = qobject_cast<QFileDialog *>(w);
+        ASSERT_NE(dialog, nullptr);
+        seen = true;
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral(u"다른이름으로 저장하기"));
+        EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+        EXPECT_TRUE(dialog->testOption(QFileDialog::ReadOnly)) << "no new folders";
+        EXPECT_EQ(dialog->directory().absolutePath(), QString::fromStdString(dir));
+        EXPECT_EQ(dialog->nameFilters().value(0), QStringLiteral("*.dat"));
+        dialog->selectFile(QStringLiteral("Untitled.dat"));
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    char path[1024];
+    EXPECT_EQ(FileSelectPopup(dir.c_str(), "Untitled.dat", "*.dat", "다른이름으로 저장하기",
+                              VAL_SAVE_BUTTON, 0, 0, 1, 0, path, sizeof path),
+              VAL_NEW_FILE_SELECTED);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(std::string(path), dir + "/Untitled.dat");
+}
+
+TEST_F(FileSelect, RealDialogOpensAnExistingFileOrIsCancelled) {
+    platform_test::setAutoAnswer(false);
+    whenModal([&](QWidget *w) {
+        auto *dialog = qobject_cast<QFileDialog *>(w);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptOpen);
+        EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
+        dialog->selectFile(QString::fromStdString(existing));
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    char path[1024];
+    EXPECT_EQ(select(VAL_LOAD_BUTTON, path, sizeof path), VAL_EXISTING_FILE_SELECTED);
+    EXPECT_EQ(std::string(path), existing);
+
+    whenModal([](QWidget *w) { qobject_cast<QDialog *>(w)->reject(); });
+    EXPECT_EQ(select(VAL_LOAD_BUTTON, path, sizeof path), VAL_NO_FILE_SELECTED);
+    EXPECT_STREQ(path, "");
+}
+
+} // namespace
