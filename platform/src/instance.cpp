@@ -1,0 +1,178 @@
+// One running copy per user and program. The first copy holds a lock file in the user's
+// runtime directory and listens on a local socket beside it; a later copy finds the lock held
+// and, when asked to, tells the first copy through the socket to bring its main panel to the
+// front. A lock left by a crashed copy names a process that no longer runs and is taken over.
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QMainWindow>
+#include <QStandardPaths>
+#include <QThread>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include "platform/platform.h"
+#include "platform/testing.h"
+#include "registry.h"
+#include "script.h"
+
+namespace {
+
+const char activateRequest[] = "activate\n";
+const char activateReply[] = "ok\n";
+const int replyTimeoutMs = 3000;
+
+std::string keyOverride;
+
+struct Held {
+    std::string key;
+    std::unique_ptr<QLockFile> lock;
+    std::unique_ptr<QLocalServer> server;
+};
+Held held;
+
+std::string programName() {
+    QString name;
+    if (QCoreApplication::instance())
+        name = QFileInfo(QCoreApplication::arguments().value(0)).fileName();
+    if (name.isEmpty())
+        name = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+    name = QFileInfo(name).fileName();
+    return name.isEmpty() ? std::string("program") : name.toStdString();
+}
+
+std::string instanceKey() {
+    if (!keyOverride.empty())
+        return keyOverride;
+    const QByteArray fromEnvironment = qgetenv("UIPLATFORM_INSTANCE_KEY");
+    if (!fromEnvironment.isEmpty())
+        return fromEnvironment.toStdString();
+    return programName() + "-" + std::to_string(getuid());
+}
+
+// A file name for the key: readable where the key allows, made unique by a hash of all of it,
+// and short enough for a socket path.
+QString baseName(const std::string &key) {
+    QString readable;
+    for (char c : key.substr(0, 40)) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                           (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.';
+        readable += plain ? QLatin1Char(c) : QLatin1Char('_');
+    }
+    const QByteArray hash =
+        QCryptographicHash::hash(QByteArray::fromStdString(key), QCryptographicHash::Sha256)
+            .toHex()
+            .left(12);
+    return QStringLiteral("hb-instance-") + readable + QLatin1Char('-') + QLatin1String(hash);
+}
+
+// The main panel: the oldest top-level panel that is shown.
+void bringMainPanelToFront() {
+    for (int handle : registry::panelHandles()) {
+        registry::Panel *panel = registry::findPanel(handle);
+        QMainWindow *window = panel ? panel->window.data() : nullptr;
+        if (!window || panel->parent != 0 || !window->isVisible())
+            continue;
+        window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+        window->raise();
+        window->activateWindow();
+        script::log("instance\tactivate\t" + std::to_string(panel->resourceId));
+        return;
+    }
+    script::log("instance\tactivate\t0");
+}
+
+void serve(QLocalServer *server) {
+    QObject::connect(server, &QLocalServer::newConnection, server, [server] {
+        while (QLocalSocket *peer = server->nextPendingConnection()) {
+            QObject::connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
+            QObject::connect(peer, &QLocalSocket::readyRead, peer, [peer] {
+                if (!peer->canReadLine())
+                    return;
+                if (peer->readLine() == activateRequest)
+                    bringMainPanelToFront();
+                peer->write(activateReply);
+                peer->flush();
+                peer->disconnectFromServer();
+            });
+        }
+    });
+}
+
+// Asks the running copy to come to the front. It may have taken the lock a moment ago and not
+// be listening yet, so connecting is tried for a while.
+void askToActivate(const QString &socketPath) {
+    QLocalSocket socket;
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        socket.connectToServer(socketPath);
+        if (socket.waitForConnected(replyTimeoutMs / 20))
+            break;
+        socket.abort();
+        QThread::msleep(replyTimeoutMs / 20);
+    }
+    if (socket.state() != QLocalSocket::ConnectedState)
+        return;
+    socket.write(activateRequest);
+    socket.waitForBytesWritten(replyTimeoutMs);
+    while (!socket.canReadLine() && socket.waitForReadyRead(replyTimeoutMs)) {
+    }
+    socket.disconnectFromServer();
+}
+
+} // namespace
+
+int CheckForDuplicateAppInstance(int activateOtherInstance, int *otherInstanceIsRunning) {
+    if (otherInstanceIsRunning)
+        *otherInstanceIsRunning = 0;
+    if (!QCoreApplication::instance())
+        return UIE_NOT_INITIALISED;
+
+    const std::string key = instanceKey();
+    if (held.lock && held.key == key)
+        return UIE_NO_ERROR; // this process is the running copy
+    held.server.reset();
+    held.lock.reset();
+
+    const QString directory = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (directory.isEmpty() || !QDir().mkpath(directory))
+        return UIE_NO_FILE;
+    const QString base = QDir(directory).filePath(baseName(key));
+
+    auto lock = std::make_unique<QLockFile>(base + QStringLiteral(".lock"));
+    // Only a live process keeps the lock: staleness by age is off, a dead owner is detected.
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0)) {
+        if (lock->error() != QLockFile::LockFailedError)
+            return UIE_NO_FILE;
+        if (otherInstanceIsRunning)
+            *otherInstanceIsRunning = 1;
+        if (activateOtherInstance)
+            askToActivate(base + QStringLiteral(".sock"));
+        return UIE_NO_ERROR;
+    }
+
+    held.key = key;
+    held.lock = std::move(lock);
+    held.server = std::make_unique<QLocalServer>();
+    held.server->setSocketOptions(QLocalServer::UserAccessOption);
+    const QString socketPath = base + QStringLiteral(".sock");
+    QLocalServer::removeServer(socketPath); // left by a crashed copy; we hold the lock now
+    // Without the socket this copy still guards against others; it only cannot be activated.
+    if (held.server->listen(socketPath))
+        serve(held.server.get());
+    return UIE_NO_ERROR;
+}
+
+namespace platform_test {
+
+void setInstanceKey(const std::string &key) {
+    keyOverride = key;
+}
+
+} // namespace platform_test

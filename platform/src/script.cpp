@@ -1,0 +1,343 @@
+// Runs a scripted session against the real program: answers for popups, user actions on
+// panels, a pinned clock, and a log of everything that happened, one line per event.
+#include "script.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QFile>
+#include <QList>
+#include <QThread>
+#include <QTimer>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/testing.h"
+#include "registry.h"
+#include "textcodec.h"
+
+namespace {
+
+struct State {
+    bool checked = false; // environment read
+    bool active = false;
+    QByteArray scriptPath;
+    QByteArray logPath;
+    std::FILE *logFile = nullptr;
+    bool prepared = false;
+    bool started = false;
+    std::vector<QByteArray> lines;
+    std::size_t next = 0; // index of the next line to run
+};
+
+State &state() {
+    static State s;
+    if (!s.checked) {
+        s.checked = true;
+        s.scriptPath = qgetenv("UIPLATFORM_SCRIPT");
+        s.logPath = qgetenv("UIPLATFORM_LOG");
+        s.active = !s.scriptPath.isEmpty();
+    }
+    return s;
+}
+
+void error(std::size_t lineNumber, const std::string &reason) {
+    script::log("error\t" + std::to_string(lineNumber) + "\t" + reason);
+}
+
+// The first panel loaded from the resource number that is still there, or 0.
+int panelOf(int resource) {
+    for (int handle : registry::panelHandles()) {
+        const registry::Panel *p = registry::findPanel(handle);
+        if (p && p->resourceId == resource)
+            return handle;
+    }
+    return 0;
+}
+
+bool toInt(const QByteArray &word, int *out) {
+    bool ok = false;
+    *out = word.toInt(&ok);
+    return ok;
+}
+
+std::string cellField(int panel, int control, int column, int row) {
+    std::vector<char> buffer(64 * 1024);
+    if (GetTableCellVal(panel, control, MakePoint(column, row), buffer.data(),
+                        static_cast<int>(buffer.size())) < 0)
+        return std::string();
+    return script::field(textcodec::fromCp949(buffer.data()));
+}
+
+int dump(int resource, int panel, int control) {
+    const registry::Control *c = registry::findControl(panel, control);
+    if (!c)
+        return UIE_BAD_HANDLE;
+    const std::string where = std::to_string(resource) + "\t" + std::to_string(control);
+    if (c->kind != "table") {
+        const std::string shown = platform_test::shownText(panel, control);
+        script::log("dump\t" + where + "\t" + script::field(textcodec::fromCp949(shown.c_str())));
+        return 0;
+    }
+    int rows = 0;
+    int columns = 0;
+    int rc = GetNumTableRows(panel, control, &rows);
+    if (rc >= 0)
+        rc = GetNumTableColumns(panel, control, &columns);
+    if (rc < 0)
+        return rc;
+    script::log("table\t" + where + "\t" + std::to_string(rows));
+    for (int row = 1; row <= rows; ++row) {
+        std::string line = "row\t" + where + "\t" + std::to_string(row);
+        for (int column = 1; column <= columns; ++column)
+            line += "\t" + cellField(panel, control, column, row);
+        script::log(line);
+    }
+    return 0;
+}
+
+// Splits off the first n words; the rest of the line (trimmed) goes to *rest.
+QList<QByteArray> words(const QByteArray &line, int n, QByteArray *rest) {
+    QList<QByteArray> out;
+    QByteArray remaining = line.trimmed();
+    while (out.size() < n && !remaining.isEmpty()) {
+        int end = 0;
+        while (end < remaining.size() && !std::isspace(static_cast<unsigned char>(remaining[end])))
+            ++end;
+        out << remaining.left(end);
+        remaining = remaining.mid(end).trimmed();
+    }
+    *rest = remaining;
+    return out;
+}
+
+// Runs one command. Returns the milliseconds to wait before the next one, or -1 on an error
+// (already logged).
+int execute(const QByteArray &line, std::size_t number) {
+    QByteArray rest;
+    const QList<QByteArray> head = words(line, 1, &rest);
+    const QByteArray command = head.value(0);
+    script::log("action\t" + script::field(QString::fromUtf8(line.trimmed())));
+
+    if (command == "answer") {
+        platform_test::queueAnswers({rest.toStdString()});
+        return 0;
+    }
+    if (command == "clock") {
+        if (rest == "system") {
+            platform_test::useSystemClock();
+            return 0;
+        }
+        int y, mo, d, h, mi, s;
+        char tail;
+        if (std::sscanf(rest.constData(), "%4d-%2d-%2d %2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &s,
+                        &tail) != 6 ||
+            mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 ||
+            s > 60) {
+            error(number, "bad clock, expected YYYY-MM-DD HH:MM:SS or system");
+            return -1;
+        }
+        platform_test::setLocalClock(y, mo, d, h, mi, s);
+        return 0;
+    }
+    if (command == "wait") {
+        int ms = 0;
+        if (!toInt(rest, &ms) || ms < 0) {
+            error(number, "bad wait, expected milliseconds");
+            return -1;
+        }
+        return ms;
+    }
+
+    struct Form {
+        const char *name;
+        int numbers; // numeric arguments after the command, the resource number first
+        bool text;   // a free text follows them
+    };
+    static const Form forms[] = {
+        {"click", 2, false}, {"menu", 1, true},  {"cell", 4, false},
+        {"type", 4, true},   {"move", 3, false}, {"resize", 3, false},
+        {"close", 1, false}, {"tick", 2, false}, {"dump", 2, false},
+    };
+    const Form *form = nullptr;
+    for (const Form &f : forms) {
+        if (command == f.name)
+            form = &f;
+    }
+    if (!form) {
+        error(number, "unknown command");
+        return -1;
+    }
+    const QList<QByteArray> args = words(rest, form->numbers, &rest);
+    int n[4] = {0, 0, 0, 0};
+    bool ok = args.size() == form->numbers &&
+              (form->text ? !rest.isEmpty() || command == "type" : rest.isEmpty());
+    for (int i = 0; ok && i < form->numbers; ++i)
+        ok = toInt(args[i], &n[i]);
+    if (!ok) {
+        error(number, "bad arguments");
+        return -1;
+    }
+    const int panel = panelOf(n[0]);
+    if (!panel) {
+        error(number, "no panel from resource " + std::to_string(n[0]));
+        return -1;
+    }
+
+    int rc = 0;
+    if (command == "click")
+        rc = platform_test::clickButton(panel, n[1]);
+    else if (command == "menu")
+        rc = platform_test::chooseMenuItem(panel, rest.constData());
+    else if (command == "cell")
+        rc = platform_test::clickTableCell(panel, n[1], MakePoint(n[2], n[3]));
+    else if (command == "type")
+        rc = platform_test::typeIntoTableCell(panel, n[1], MakePoint(n[2], n[3]),
+                                              textcodec::toCp949(QString::fromUtf8(rest)).c_str());
+    else if (command == "move")
+        rc = platform_test::moveWindow(panel, n[1], n[2]);
+    else if (command == "resize")
+        rc = platform_test::resizeWindow(panel, n[1], n[2]);
+    else if (command == "close")
+        rc = platform_test::closeWindow(panel);
+    else if (command == "tick")
+        rc = platform_test::fireTimer(panel, n[1]);
+    else if (command == "dump")
+        rc = dump(n[0], panel, n[1]);
+    if (rc < 0) {
+        error(number, "failed with " + std::to_string(rc));
+        return -1;
+    }
+    return 0;
+}
+
+bool skipped(const QByteArray &line) {
+    const QByteArray t = line.trimmed();
+    return t.isEmpty() || t.startsWith('#');
+}
+
+void step();
+
+void later(int ms) {
+    QTimer::singleShot(ms, QCoreApplication::instance(), step);
+}
+
+// Commands act as a user would, so they wait for the program's own event loop: not while
+// start-up code pumps events, not inside a callback, a Delay or any other nested loop.
+bool userCouldAct() {
+    return QThread::currentThread()->loopLevel() == 1 && !registry::inCallback();
+}
+
+void step() {
+    State &s = state();
+    if (!userCouldAct()) {
+        later(10);
+        return;
+    }
+    if (!s.started) {
+        s.started = true;
+        script::log("script\tstart");
+    }
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    while (s.next < s.lines.size()) {
+        const std::size_t number = s.next + 1;
+        const QByteArray line = s.lines[s.next++];
+        if (skipped(line))
+            continue;
+        const int wait = execute(line, number);
+        later(wait > 0 ? wait : 0);
+        return;
+    }
+    script::log("script\tend");
+}
+
+} // namespace
+
+namespace script {
+
+bool active() {
+    return state().active;
+}
+
+void prepare() {
+    State &s = state();
+    if (!s.active || s.prepared)
+        return;
+    s.prepared = true;
+    QFile file(QFile::decodeName(s.scriptPath));
+    if (!file.open(QIODevice::ReadOnly)) {
+        log("error\t0\tcannot read the script " + field(QFile::decodeName(s.scriptPath)));
+        return;
+    }
+    for (QByteArray line : file.readAll().split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        s.lines.push_back(line);
+    }
+    // Answers at the top belong to popups that may come before the event loop runs.
+    while (s.next < s.lines.size()) {
+        const QByteArray &line = s.lines[s.next];
+        QByteArray rest;
+        if (!skipped(line) && words(line, 1, &rest).value(0) != "answer")
+            break;
+        if (!skipped(line))
+            execute(line, s.next + 1);
+        ++s.next;
+    }
+}
+
+void log(const std::string &line) {
+    State &s = state();
+    if (!s.active || s.logPath.isEmpty())
+        return;
+    if (!s.logFile) {
+        s.logFile = std::fopen(s.logPath.constData(), "a");
+        if (!s.logFile)
+            return;
+    }
+    std::fputs(line.c_str(), s.logFile);
+    std::fputc('\n', s.logFile);
+    std::fflush(s.logFile);
+}
+
+std::string field(const QString &text) {
+    const QByteArray utf8 = text.toUtf8();
+    std::string out;
+    out.reserve(static_cast<std::size_t>(utf8.size()));
+    for (char c : utf8) {
+        switch (c) {
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+} // namespace script
+
+namespace {
+
+void arm() {
+    if (!script::active())
+        return;
+    script::prepare();
+    later(0);
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(arm)
