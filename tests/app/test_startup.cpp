@@ -1,0 +1,337 @@
+// Start-up, the main panel and shutdown: the preparation before the panel is shown, the three
+// ways to end the program, the single-instance rule between two real processes, and the
+// program's answer when no display is available.
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <unistd.h>
+
+#include "app/support/app_fixture.h"
+#include "support/test_files.h"
+
+namespace {
+
+// A day file of 5 May 2004 with two items, written out byte by byte.
+std::string todaysDayFile() {
+    std::string bytes("Hourbook Data File\0"
+                      "\x0A\x00\x00\x00"
+                      "\xD4\x07\x05\x05"
+                      "\x02\x00\x00\x00",
+                      31);
+    auto item = [](const char *le_start, const char *le_end, const std::string &category,
+                   const std::string &summary) {
+        std::string it(828, '\0');
+        it.replace(0, 4, le_start, 4);
+        it.replace(4, 4, le_end, 4);
+        it.replace(8, category.size(), category);
+        it.replace(58, summary.size(), summary);
+        return it;
+    };
+    bytes += item("\x90\x7E\x00\x00", "\xA0\x8C\x00\x00", "업무", "주간 보고"); // 9:00-10:00
+    bytes += item("\xA0\x8C\x00\x00", "\xFF\xFF\xFF\xFF", "가정", "점심");      // 10:00-
+    return bytes;
+}
+
+using StartupTest = AppFixture;
+
+TEST_F(StartupTest, WithoutADayFileTheTableIsEmptyAndDatedToday) {
+    startUp();
+    char title[512] = "";
+    GetPanelAttribute(panelHandle, ATTR_TITLE, title, sizeof title);
+    EXPECT_STREQ(title, "QS Works - Hourbook v1.0.006");
+    EXPECT_EQ(rows(), 0);
+    EXPECT_EQ(hourbook_data.capacity, 100);
+    EXPECT_EQ(hourbook_data.count, 0);
+    EXPECT_EQ(hourbook_data.year, 2004);
+    EXPECT_EQ(hourbook_data.month, 5);
+    EXPECT_EQ(hourbook_data.day, 5);
+    EXPECT_EQ(platform_test::shownText(panelHandle, PANEL_DATE), "2004년 5월 5일(수)");
+    EXPECT_EQ(platform_test::shownText(panelHandle, PANEL_TIME), "09:05:30");
+    EXPECT_EQ(platform_test::shownText(panelHandle, PANEL_FILEDATE), "2004년 5월 5일");
+    EXPECT_EQ(hourbook_ini_setting.g_modified, 0);
+    EXPECT_EQ(GetActiveCtrl(panelHandle), PANEL_TABLE);
+    EXPECT_TRUE(popups().empty());
+}
+
+TEST_F(StartupTest, TodaysDayFileIsShownAndClosingAsksNothing) {
+    testfiles::writeAll(file("HB_20040505.dat"), todaysDayFile());
+    startUp();
+    ASSERT_EQ(rows(), 2);
+    EXPECT_EQ(cell(1, 1), " 9:00");
+    EXPECT_EQ(cell(2, 1), "10:00");
+    EXPECT_EQ(cell(3, 1), "업무");
+    EXPECT_EQ(cell(5, 1), "주간 보고");
+    EXPECT_EQ(cell(2, 2), "--:--");
+    EXPECT_EQ(cell(3, 2), "가정");
+    EXPECT_EQ(hourbook_data.count, 2);
+    EXPECT_EQ(hourbook_ini_setting.g_modified, 0);
+    EXPECT_EQ(platform_test::shownText(panelHandle, PANEL_FILEDATE), "2004년 5월 5일");
+
+    platform_test::closeWindow(panelHandle);
+    EXPECT_TRUE(popups().empty());
+}
+
+TEST_F(StartupTest, DamagedDayFileLeavesTheEmptyRecordOfToday) {
+    std::string bytes = todaysDayFile();
+    bytes[27] = 101; // more items than the record holds
+    testfiles::writeAll(file("HB_20040505.dat"), bytes);
+    startUp();
+    EXPECT_EQ(rows(), 0);
+    EXPECT_EQ(hourbook_data.count, 0);
+    EXPECT_EQ(hourbook_data.day, 5);
+    EXPECT_TRUE(popups().empty());
+}
+
+TEST_F(StartupTest, ClosingWithUnsavedChangesOffersToSave) {
+    for (const char *answer : {"no", "yes"}) {
+        SCOPED_TRACE(answer);
+        startUp();
+        platform_test::clickButton(panelHandle, PANEL_CMD_APPEND);
+        ASSERT_EQ(hourbook_ini_setting.g_modified, 1);
+        platform_test::clearPopupCalls();
+        platform_test::queueAnswers({answer});
+        platform_test::closeWindow(panelHandle);
+
+        const auto calls = popups();
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].kind, "confirm");
+        EXPECT_EQ(calls[0].title, "정보");
+        EXPECT_EQ(calls[0].text, "파일이 저장되지 않았습니다. 저장할까요?");
+        const bool saved = std::string(answer) == "yes";
+        EXPECT_EQ(testfiles::exists(file("HB_20040505.dat")), saved);
+        if (saved) {
+            EXPECT_EQ(testfiles::readAll(file("HB_20040505.dat")).size(), 31u + 828u);
+        }
+    }
+}
+
+TEST_F(StartupTest, ShutdownStoresThePanelPositionAndReleasesTheRecord) {
+    startUp();
+    SetPanelPos(panelHandle, 120, 80);
+    Finish_Hourbook();
+    EXPECT_EQ(hourbook_data.capacity, 0);
+    EXPECT_EQ(hourbook_data.items, nullptr);
+    const std::string settings = testfiles::readAll(file("Hourbook.ini"));
+    EXPECT_NE(settings.find("PanelPos_top=120"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("PanelPos_left=80"), std::string::npos) << settings;
+}
+
+// The whole of main in this process: the event loop runs until the user ends the program.
+enum class Way { WindowClose, ExitButton, ExitMenuItem };
+
+const char *nameOf(Way way) {
+    switch (way) {
+    case Way::WindowClose:
+        return "WindowClose";
+    case Way::ExitButton:
+        return "ExitButton";
+    default:
+        return "ExitMenuItem";
+    }
+}
+
+void PrintTo(Way way, std::ostream *out) {
+    *out << nameOf(way);
+}
+
+class EndingTest : public AppEnvironment, public ::testing::WithParamInterface<Way> {};
+
+TEST_P(EndingTest, EveryWayOutEndsTheProgramTheSameWay) {
+    std::string title;
+    std::string date;
+    bool shown = false;
+    QTimer::singleShot(200, [&] {
+        char text[512] = "";
+        GetPanelAttribute(panelHandle, ATTR_TITLE, text, sizeof text);
+        title = text;
+        date = platform_test::shownText(panelHandle, PANEL_DATE);
+        int visible = 0;
+        GetPanelAttribute(panelHandle, ATTR_VISIBLE, &visible);
+        shown = visible == 1;
+        switch (GetParam()) {
+        case Way::WindowClose:
+            platform_test::closeWindow(panelHandle);
+            break;
+        case Way::ExitButton:
+            platform_test::clickButton(panelHandle, PANEL_CMD_EXIT);
+            break;
+        case Way::ExitMenuItem:
+            platform_test::chooseMenuItem(panelHandle, "mnuFExit");
+            break;
+        }
+    });
+    char arg0[] = "Hourbook";
+    char *argv[] = {arg0, nullptr};
+    EXPECT_EQ(Hourbook_main(1, argv), 0);
+
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(title, "QS Works - Hourbook v1.0.006");
+    EXPECT_EQ(date, "2004년 5월 5일(수)");
+    EXPECT_TRUE(popups().empty());
+    // Shutdown ran: settings written, record released, panels gone.
+    EXPECT_NE(testfiles::readAll(file("Hourbook.ini")).find("Hourbook INI File v1.0"),
+              std::string::npos);
+    EXPECT_EQ(hourbook_data.capacity, 0);
+    int visible = 0;
+    EXPECT_LT(GetPanelAttribute(panelHandle, ATTR_VISIBLE, &visible), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, EndingTest,
+                         ::testing::Values(Way::WindowClose, Way::ExitButton, Way::ExitMenuItem),
+                         [](const ::testing::TestParamInfo<Way> &info) {
+                             return std::string(nameOf(info.param));
+                         });
+
+// The real program, copied with its libraries into a folder of the test's own so that its
+// settings file and day files land there.
+class ProgramTest : public AppEnvironment {
+protected:
+    QString install(bool withResourceFile) {
+        const QString target = QString::fromStdString(file("program"));
+        QDir().mkpath(target);
+        const QDir built(QString::fromStdString(apptest::builtDir()));
+        QStringList names = built.entryList({"*.so", "*.so.*"}, QDir::Files);
+        names << "Hourbook";
+        if (withResourceFile)
+            names << "Hourbook.uir";
+        for (const QString &name : names) {
+            EXPECT_TRUE(QFile::copy(built.filePath(name), target + "/" + name))
+                << name.toStdString();
+        }
+        QFile::setPermissions(target + "/Hourbook",
+                              QFile::permissions(target + "/Hourbook") | QFile::ExeOwner);
+        return target;
+    }
+
+    static QProcessEnvironment environment(const QString &name, const QString &dir,
+                                           const QString &key) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("UIPLATFORM_SCRIPT", dir + "/" + name + ".script");
+        env.insert("UIPLATFORM_LOG", dir + "/" + name + ".log");
+        env.insert("UIPLATFORM_INSTANCE_KEY", key);
+        return env;
+    }
+
+    static QString readText(const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+
+    static void writeText(const QString &path, const char *text) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+
+    static bool waitFor(const std::function<bool()> &done, int ms) {
+        QElapsedTimer t;
+        t.start();
+        while (!done()) {
+            if (t.elapsed() > ms)
+                return false;
+            QTest::qWait(25);
+        }
+        return true;
+    }
+};
+
+TEST_F(ProgramTest, SecondCopyBringsTheFirstForwardAndEnds) {
+    const QString dir = install(true);
+    const QString key = QString("hourbook-two-copies-%1").arg(getpid());
+    // The first copy stays up long enough for the second to find it, then is closed.
+    writeText(dir + "/first.script", "wait 6000\nclose 2\n");
+    writeText(dir + "/second.script", "answer ok\nclose 2\n");
+
+    QProcess first;
+    first.setProcessEnvironment(environment("first", dir, key));
+    first.start(dir + "/Hourbook", {});
+    ASSERT_TRUE(first.waitForStarted(10000));
+    ASSERT_TRUE(
+        waitFor([&] { return readText(dir + "/first.log").contains("script\tstart"); }, 30000))
+        << first.readAllStandardError().toStdString();
+
+    QProcess second;
+    second.setProcessEnvironment(environment("second", dir, key));
+    second.start(dir + "/Hourbook", {});
+    ASSERT_TRUE(second.waitForFinished(30000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    const QString secondLog = readText(dir + "/second.log");
+    EXPECT_TRUE(
+        secondLog.contains("popup\tmessage\tChkAppInstance\tPrevent duplicate instance\tok"))
+        << secondLog.toStdString();
+    // It never got as far as its panels and its event loop.
+    EXPECT_FALSE(secondLog.contains("script\tstart")) << secondLog.toStdString();
+    EXPECT_EQ(first.state(), QProcess::Running);
+
+    ASSERT_TRUE(first.waitForFinished(30000));
+    EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first.exitCode(), 0);
+    const QString firstLog = readText(dir + "/first.log");
+    EXPECT_TRUE(firstLog.contains("instance\tactivate\t2")) << firstLog.toStdString();
+    EXPECT_FALSE(firstLog.contains("popup")) << firstLog.toStdString();
+    EXPECT_TRUE(QFile::exists(dir + "/Hourbook.ini"));
+}
+
+TEST_F(ProgramTest, ExitButtonEndsTheRealProgramWithStatusZero) {
+    const QString dir = install(true);
+    // The program runs on the real clock: its record is dated today when the script begins.
+    writeText(dir + "/run.script", "click 2 6\ndump 2 5\nanswer no\nclick 2 11\n");
+    QProcess program;
+    program.setProcessEnvironment(
+        environment("run", dir, QString("hourbook-exit-%1").arg(getpid())));
+    program.start(dir + "/Hourbook", {});
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    const QString log = readText(dir + "/run.log");
+    EXPECT_TRUE(
+        log.contains(QRegularExpression("row\t2\t5\t1\t[ 12][0-9]:[0-5][0-9]\t--:--\t\t\t \t \n")))
+        << log.toStdString();
+    // The log is UTF-8; this source's plain literals are CP949.
+    EXPECT_TRUE(log.contains(
+        QString::fromUtf8(u8"popup\tconfirm\t정보\t파일이 저장되지 않았습니다. 저장할까요?\tno")))
+        << log.toStdString();
+    EXPECT_TRUE(QDir(dir).entryList({"HB_*"}).isEmpty());
+}
+
+TEST_F(ProgramTest, MissingResourceFileEndsWithMinusOne) {
+    const QString dir = install(false);
+    writeText(dir + "/run.script", "close 2\n");
+    QProcess program;
+    program.setProcessEnvironment(
+        environment("run", dir, QString("hourbook-nouir-%1").arg(getpid())));
+    program.start(dir + "/Hourbook", {});
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 255);
+}
+
+TEST_F(ProgramTest, NoDisplayEndsWithMinusOneAndAOneLineReason) {
+    const QString dir = install(true);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "UIPLATFORM_SCRIPT"})
+        env.remove(name);
+    env.insert("UIPLATFORM_INSTANCE_KEY", QString("hourbook-nodisplay-%1").arg(getpid()));
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(dir + "/Hourbook", {});
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 255);
+    const QString err = QString::fromLocal8Bit(program.readAllStandardError());
+    EXPECT_EQ(err.count('\n'), 1) << err.toStdString();
+    EXPECT_TRUE(err.endsWith('\n')) << err.toStdString();
+}
+
+} // namespace

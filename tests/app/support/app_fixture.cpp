@@ -1,4 +1,4 @@
-#include "support/app_fixture.h"
+#include "app/support/app_fixture.h"
 
 #include <cstring>
 #include <unistd.h>
