@@ -93,9 +93,6 @@ void mnuFOpen(int, int, void *, int) {
         memcpy(s.DataFilenameFullPath, path, strlen(path) + 1);
         const char *name = path + strlen(s.WorkDir);
         memcpy(s.DataFilenameOnly, name, strlen(name) + 1);
-    } else {
-        // Whatever a failed read left in the record, the user keeps an empty day of today.
-        mnuFNew(0, 0, 0, 0);
     }
     s.g_modified = 0;
     Refresh_DataTabel(panelHandle, PANEL_TABLE, &hourbook_data);
