@@ -1,0 +1,209 @@
+// A day as a user lives it, run against the built program in a process of its own: start,
+// append, stamp, edit, save, move the window, close; then start again the same day and find
+// everything where it was left.
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <cstdint>
+#include <string>
+#include <unistd.h>
+
+#include "support/app_fixture.h"
+#include "support/test_files.h"
+
+namespace {
+
+std::string le(uint32_t value, int width) {
+    std::string out;
+    for (int i = 0; i < width; ++i)
+        out += static_cast<char>((value >> (8 * i)) & 0xFF);
+    return out;
+}
+
+std::string field(const std::string &text, size_t size) {
+    std::string out = text;
+    out.resize(size, '\0');
+    return out;
+}
+
+std::string dayItem(int32_t start, int32_t end, const std::string &category, const std::string &tag,
+                    const std::string &summary, const std::string &details) {
+    return le(start, 4) + le(end, 4) + field(category, 20) + field(tag, 30) + field(summary, 256) +
+           field(details, 514);
+}
+
+class WholeDay : public AppEnvironment {
+protected:
+    // The built program with its libraries and resource file, copied into the test's folder
+    // so that its settings and day files land there.
+    QString install() {
+        const QString target = QString::fromStdString(file("Hourbook"));
+        QDir().mkpath(target);
+        const QDir built = QFileInfo(QString::fromUtf8(HB_HOURBOOK_EXE)).dir();
+        QStringList names = built.entryList({"*.so", "*.so.*"}, QDir::Files);
+        names << "Hourbook"
+              << "Hourbook.uir";
+        for (const QString &name : names)
+            EXPECT_TRUE(QFile::copy(built.filePath(name), target + "/" + name))
+                << name.toStdString();
+        return target;
+    }
+
+    // Runs the program once under a script; returns its log.
+    std::string run(const QString &folder, const QString &name, const std::string &script) {
+        testfiles::writeAll((folder + "/" + name + ".script").toStdString(), script);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("UIPLATFORM_SCRIPT", folder + "/" + name + ".script");
+        env.insert("UIPLATFORM_LOG", folder + "/" + name + ".log");
+        env.insert("UIPLATFORM_INSTANCE_KEY", QString("hourbook-day-%1").arg(getpid()));
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.start(folder + "/Hourbook", {});
+        EXPECT_TRUE(program.waitForFinished(90000)) << name.toStdString();
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << name.toStdString();
+        EXPECT_EQ(program.exitCode(), 0) << name.toStdString();
+        return testfiles::readAll((folder + "/" + name + ".log").toStdString());
+    }
+};
+
+int32_t at(int h, int m) {
+    return h * 3600 + m * 60;
+}
+
+TEST_F(WholeDay, RecordSaveCloseAndFindItAgain) {
+    const QString folder = install();
+    const std::string home = folder.toStdString();
+    const QDate today = QDate::currentDate();
+    const std::string day = today.toString("yyyy-MM-dd").toStdString();
+    const std::string stem = "HB_" + today.toString("yyyyMMdd").toStdString();
+
+    // The script is UTF-8, as a person would write it; the program's files are CP949.
+    const std::string firstScript = std::string() + "clock " + day +
+                                    " 09:00:00\n"
+                                    "click 2 6\n"
+                                    "type 2 5 3 1 " +
+                                    u8"업무" +
+                                    "\n"
+                                    "type 2 5 4 1 A\n"
+                                    "type 2 5 5 1 report\n"
+                                    "type 2 5 6 1\n"
+                                    "clock " +
+                                    day +
+                                    " 11:30:00\n"
+                                    "cell 2 5 1 1\n"
+                                    "click 2 9\n"
+                                    "click 2 6\n"
+                                    "type 2 5 3 2 " +
+                                    u8"가정" +
+                                    "\n"
+                                    "type 2 5 4 2 B\n"
+                                    "type 2 5 5 2 lunch\n"
+                                    "type 2 5 6 2 at home\n"
+                                    "clock " +
+                                    day +
+                                    " 12:00:00\n"
+                                    "cell 2 5 1 2\n"
+                                    "click 2 9\n"
+                                    "clock " +
+                                    day +
+                                    " 12:58:00\n"
+                                    "click 2 6\n"
+                                    "# came back a little late: the start is put right by hand\n"
+                                    "type 2 5 1 3 13:00\n"
+                                    "type 2 5 3 3 " +
+                                    u8"교회" +
+                                    "\n"
+                                    "type 2 5 4 3 C\n"
+                                    "type 2 5 5 3 " +
+                                    u8"성가대" +
+                                    "\n"
+                                    "type 2 5 6 3 " +
+                                    u8"연습" +
+                                    "\n"
+                                    "clock " +
+                                    day +
+                                    " 14:00:00\n"
+                                    "cell 2 5 1 3\n"
+                                    "click 2 9\n"
+                                    "menu 2 mnuFSave\n"
+                                    "move 2 150 260\n"
+                                    "close 2\n";
+    const std::string firstLog = run(folder, "first", firstScript);
+    if (QDate::currentDate() != today)
+        GTEST_SKIP() << "the day changed while the test ran";
+    EXPECT_EQ(firstLog.find("error\t"), std::string::npos) << firstLog;
+    EXPECT_EQ(firstLog.find("popup\t"), std::string::npos) << firstLog;
+    EXPECT_NE(firstLog.find("action\tclose 2"), std::string::npos) << firstLog;
+
+    EXPECT_EQ(testfiles::readAll(home + "/" + stem + ".dat"),
+              std::string("Hourbook Data File", 19) + le(10, 4) + le(today.year(), 2) +
+                  le(today.month(), 1) + le(today.day(), 1) + le(3, 4) +
+                  dayItem(at(9, 0), at(11, 30), "업무", "A", "report", "") +
+                  dayItem(at(11, 30), at(12, 0), "가정", "B", "lunch", "at home") +
+                  dayItem(at(13, 0), at(14, 0), "교회", "C", "성가대", "연습"));
+    EXPECT_EQ(testfiles::readAll(home + "/" + stem + ".txt"),
+              "Hourbook Text Data File version 1.0\n"
+              "\n"
+              "Date: " +
+                  day +
+                  "\n"
+                  "\n"
+                  " 시작   종료  내용\n"
+                  "----------------------------------------------------------\n"
+                  "09:00 - 11:30 [업무] [A] report. \n"
+                  "11:30 - 12:00 [가정] [B] lunch. at home\n"
+                  "13:00 - 14:00 [교회] [C] 성가대. 연습\n"
+                  "----------------------------------------------------------\n"
+                  "\n"
+                  "업무 : 2시간 30분 0초(50.0 %)\n"
+                  "교회 : 1시간 0분 0초(20.0 %)\n"
+                  "가정 : 30분 0초(10.0 %)\n"
+                  "기타 : 0초(0.0 %)\n"
+                  "\n"
+                  "누적시간 : 4시간 0분 0초(80.0 %)\n"
+                  "손실시간 : 1시간 0분 0초(20.0 %)\n"
+                  "총시간   : 5시간 0분 0초(100.0 %)\n");
+    const std::string settings = "Hourbook INI File v1.0\n"
+                                 "WorkDir=" +
+                                 home +
+                                 "\n"
+                                 "PanelPos_top=150\n"
+                                 "PanelPos_left=260\n"
+                                 "DataFilenameFullPath=" +
+                                 home + "/" + stem +
+                                 ".dat\n"
+                                 "DataFilenameOnly=" +
+                                 stem + ".dat\n";
+    EXPECT_EQ(testfiles::readAll(home + "/Hourbook.ini"), settings);
+
+    // Later the same day: the items are back, nothing is asked on closing, and the window
+    // opened where it was left (the position is read back from the window at the end).
+    const std::string secondLog = run(folder, "second", "dump 2 5\ndump 2 3\nclose 2\n");
+    if (QDate::currentDate() != today)
+        GTEST_SKIP() << "the day changed while the test ran";
+    EXPECT_EQ(secondLog.find("popup\t"), std::string::npos) << secondLog;
+    const std::string rows = std::string() +
+                             "table\t2\t5\t3\n"
+                             "row\t2\t5\t1\t 9:00\t11:30\t" +
+                             u8"업무" +
+                             "\tA\treport\t\n"
+                             "row\t2\t5\t2\t11:30\t12:00\t" +
+                             u8"가정" +
+                             "\tB\tlunch\tat home\n"
+                             "row\t2\t5\t3\t13:00\t14:00\t" +
+                             u8"교회" + "\tC\t" + u8"성가대" + "\t" + u8"연습" + "\n";
+    EXPECT_NE(secondLog.find(rows), std::string::npos) << secondLog;
+    const std::string label = std::string("dump\t2\t3\t") + std::to_string(today.year()) + u8"년 " +
+                              std::to_string(today.month()) + u8"월 " +
+                              std::to_string(today.day()) + u8"일\n";
+    EXPECT_NE(secondLog.find(label), std::string::npos) << secondLog;
+    EXPECT_EQ(testfiles::readAll(home + "/Hourbook.ini"), settings);
+}
+
+} // namespace
