@@ -13,6 +13,7 @@
 #include <QMainWindow>
 #include <QStandardPaths>
 #include <QThread>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -56,20 +57,26 @@ std::string instanceKey() {
     return programName() + "-" + std::to_string(getuid());
 }
 
-// A file name for the key: readable where the key allows, made unique by a hash of all of it,
-// and short enough for a socket path.
+bool plain(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '_' || c == '.';
+}
+
+// A file name for the key: the key itself when it is a short plain name; otherwise a readable
+// part made unique by a hash of all of it, short enough for a socket path.
 QString baseName(const std::string &key) {
+    const bool usable = !key.empty() && key.size() <= 64 && key[0] != '.' &&
+                        std::all_of(key.begin(), key.end(), plain);
+    if (usable)
+        return QString::fromStdString(key);
     QString readable;
-    for (char c : key.substr(0, 40)) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                           (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.';
-        readable += plain ? QLatin1Char(c) : QLatin1Char('_');
-    }
+    for (char c : key.substr(0, 40))
+        readable += plain(c) ? QLatin1Char(c) : QLatin1Char('_');
     const QByteArray hash =
         QCryptographicHash::hash(QByteArray::fromStdString(key), QCryptographicHash::Sha256)
             .toHex()
             .left(12);
-    return QStringLiteral("hb-instance-") + readable + QLatin1Char('-') + QLatin1String(hash);
+    return readable + QLatin1Char('-') + QLatin1String(hash);
 }
 
 // The main panel: the oldest top-level panel that is shown.
@@ -139,8 +146,11 @@ int CheckForDuplicateAppInstance(int activateOtherInstance, int *otherInstanceIs
     held.server.reset();
     held.lock.reset();
 
-    const QString directory = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (directory.isEmpty() || !QDir().mkpath(directory))
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (runtime.isEmpty())
+        return UIE_NO_FILE;
+    const QString directory = QDir(runtime).filePath(QStringLiteral("hb-instances"));
+    if (!QDir().mkpath(directory))
         return UIE_NO_FILE;
     const QString base = QDir(directory).filePath(baseName(key));
 

@@ -1,0 +1,119 @@
+// One running copy per user and program: the single-instance check between real processes.
+#include <QApplication>
+#include <QEventLoop>
+#include <QMainWindow>
+#include <QTimer>
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/testing.h"
+#include "services_probe.h"
+#include "support/platform_fixture.h"
+
+namespace {
+
+using probe::Probe;
+
+bool contains(const std::vector<std::string> &lines, const std::string &line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+const std::string refusedPopup =
+    "popup\tmessage\tChkAppInstance\tPrevent duplicate instance\tok\t0\tqueued";
+
+TEST(SingleInstance, SecondCopyIsRefusedAndTheFirstComesToTheFront) {
+    const std::string key = probe::uniqueKey("two");
+    Probe first("first", "", key);
+    first.start();
+    ASSERT_TRUE(first.waitReady());
+
+    Probe second("second", "answer ok\n", key);
+    second.start();
+    ASSERT_TRUE(second.process.waitForFinished(probe::kTimeoutMs));
+    EXPECT_EQ(second.process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.process.exitCode(), 0);
+    EXPECT_FALSE(second.printedReady()) << "the second copy must not show its panel";
+    EXPECT_TRUE(contains(second.log(), refusedPopup));
+
+    EXPECT_TRUE(contains(first.log(), "instance\tactivate\t1"));
+    EXPECT_EQ(first.process.state(), QProcess::Running) << "the first copy keeps running";
+}
+
+TEST(SingleInstance, LockOfACrashedCopyDoesNotBlockANewStart) {
+    const std::string key = probe::uniqueKey("crash");
+    Probe crashed("crashed", "", key);
+    crashed.start();
+    ASSERT_TRUE(crashed.waitReady());
+    crashed.process.kill(); // no clean-up: its lock file and socket stay behind
+    ASSERT_TRUE(crashed.process.waitForFinished(probe::kTimeoutMs));
+
+    Probe next("next", "", key);
+    next.start();
+    ASSERT_TRUE(next.waitReady()) << "a dead copy's lock must not refuse the new one";
+
+    // The new copy holds the lock now and answers on the socket.
+    Probe third("third", "answer ok\n", key);
+    third.start();
+    ASSERT_TRUE(third.process.waitForFinished(probe::kTimeoutMs));
+    EXPECT_EQ(third.process.exitCode(), 0);
+    EXPECT_TRUE(contains(third.log(), refusedPopup));
+    EXPECT_TRUE(contains(next.log(), "instance\tactivate\t1"));
+}
+
+TEST(SingleInstance, RunningCopyBringsItsMainPanelBackFromTheTaskbar) {
+    qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(probe::runtimeDir()));
+    const std::string key = probe::uniqueKey("self");
+    platform_test::setInstanceKey(key);
+    int other = -1;
+    ASSERT_EQ(CheckForDuplicateAppInstance(1, &other), 0);
+    EXPECT_EQ(other, 0);
+    other = -1;
+    ASSERT_EQ(CheckForDuplicateAppInstance(1, &other), 0) << "asking again changes nothing";
+    EXPECT_EQ(other, 0);
+
+    const int panel = LoadPanel(0, fixture::dataFile("graph.uir").c_str(), 1);
+    ASSERT_GT(panel, 0);
+    DisplayPanel(panel);
+    QWidget *window = platform_test::panelWidget(panel);
+    window->setWindowState(Qt::WindowMinimized);
+
+    // The other copy waits for this one's answer, so this one's event loop has to run.
+    Probe second("second", "answer ok\n", key);
+    QEventLoop loop;
+    QObject::connect(&second.process, &QProcess::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(probe::kTimeoutMs, &loop, &QEventLoop::quit);
+    second.start();
+    loop.exec();
+    ASSERT_EQ(second.process.state(), QProcess::NotRunning);
+    EXPECT_EQ(second.process.exitCode(), 0);
+    EXPECT_TRUE(contains(second.log(), refusedPopup));
+    EXPECT_FALSE(window->windowState() & Qt::WindowMinimized);
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST(SingleInstance, CopiesAreTheSameProgramOfTheSameUser) {
+    const std::string runtime = probe::runtimeDir();
+    qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime));
+    qunsetenv("UIPLATFORM_INSTANCE_KEY");
+    int other = -1;
+    ASSERT_EQ(CheckForDuplicateAppInstance(0, &other), 0);
+    EXPECT_EQ(other, 0);
+    const std::string program =
+        QCoreApplication::arguments().value(0).section('/', -1).toStdString();
+    EXPECT_TRUE(testfiles::exists(runtime + "/hb-instances/" + program + "-" +
+                                  std::to_string(getuid()) + ".lock"));
+}
+
+TEST(SingleInstance, BrokenRuntimeDirectoryIsAFailedCheck) {
+    const std::string runtime = probe::runtimeDir();
+    testfiles::writeAll(runtime + "/hb-instances", "a file where the lock folder belongs");
+    qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime));
+    platform_test::setInstanceKey(probe::uniqueKey("fail"));
+    int other = -1;
+    EXPECT_NE(CheckForDuplicateAppInstance(1, &other), 0);
+    EXPECT_EQ(other, 0);
+}
+
+} // namespace
