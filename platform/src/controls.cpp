@@ -145,7 +145,7 @@ registry::ControlKind buttonKind() {
     return kind;
 }
 
-// The bar shows whole steps; the value keeps what the program set.
+// The bar shows whole steps; the value keeps what the program set, held to the bar's range.
 constexpr const char *kProgressValue = "hbValue";
 
 registry::ControlKind progressKind() {
@@ -172,7 +172,7 @@ registry::ControlKind progressKind() {
         double shown = std::clamp(value, static_cast<double>(bar->minimum()),
                                   static_cast<double>(bar->maximum()));
         bar->setValue(static_cast<int>(std::lround(shown)));
-        bar->setProperty(kProgressValue, value);
+        bar->setProperty(kProgressValue, shown);
         return 0;
     };
     kind.getNumber = [](registry::Control &c, double *value) {

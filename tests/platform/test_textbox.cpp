@@ -1,0 +1,112 @@
+// Text boxes: appending, replacing, and the line operations with their counting rule.
+#include <QPlainTextEdit>
+
+#include "platform/testing.h"
+#include "support/platform_fixture.h"
+
+using namespace fixture;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class TextBox : public ::testing::Test {
+protected:
+    void SetUp() override {
+        main = loadTestPanel(kMainResource);
+        ASSERT_GT(main, 0);
+    }
+    Lines lines() {
+        int n = -1;
+        EXPECT_EQ(GetNumTextBoxLines(main, kTextBox, &n), 0);
+        Lines result;
+        for (int i = 0; i < n; ++i) {
+            char buffer[128];
+            EXPECT_EQ(GetTextBoxLine(main, kTextBox, i, buffer, sizeof buffer), 0);
+            result.push_back(buffer);
+        }
+        return result;
+    }
+    std::string whole() {
+        char buffer[256];
+        EXPECT_EQ(GetCtrlVal(main, kTextBox, buffer, sizeof buffer), 0);
+        return buffer;
+    }
+    int main = 0;
+};
+
+} // namespace
+
+TEST_F(TextBox, LinesEndAtLineFeedsAndAFinalOneOpensNoNewLine) {
+    struct Case {
+        const char *text;
+        Lines expected;
+    } cases[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\n", {"a"}},
+        {"a\nb\n", {"a", "b"}},
+        {"a\nb", {"a", "b"}},
+        {"\n", {""}},
+        {"a\n\nb\n", {"a", "", "b"}},
+        {"a\r\nb\r\n", {"a", "b"}},
+    };
+    for (const Case &c : cases) {
+        ASSERT_EQ(ResetTextBox(main, kTextBox, c.text), 0);
+        EXPECT_EQ(lines(), c.expected) << c.text;
+    }
+}
+
+TEST_F(TextBox, SetCtrlValAppendsAndResetReplaces) {
+    ASSERT_EQ(SetCtrlVal(main, kTextBox, "\xBE\xF7\xB9\xAB "), 0); // 업무
+    ASSERT_EQ(SetCtrlVal(main, kTextBox, "1\nsecond\n"), 0);
+    EXPECT_EQ(whole(), "\xBE\xF7\xB9\xAB 1\nsecond\n");
+    EXPECT_EQ(lines(), (Lines{"\xBE\xF7\xB9\xAB 1", "second"}));
+    auto *edit = qobject_cast<QPlainTextEdit *>(platform_test::controlWidget(main, kTextBox));
+    EXPECT_EQ(edit->toPlainText(), QString::fromUtf8("업무 1\nsecond\n"));
+    EXPECT_TRUE(edit->isReadOnly());
+    ASSERT_EQ(ResetTextBox(main, kTextBox, "only\n"), 0);
+    EXPECT_EQ(whole(), "only\n");
+    EXPECT_EQ(edit->toPlainText(), QString::fromUtf8("only\n"));
+    char small[4];
+    ASSERT_EQ(ResetTextBox(main, kTextBox, "\xBE\xF7\xB9\xAB\n"), 0);
+    ASSERT_EQ(GetTextBoxLine(main, kTextBox, 0, small, sizeof small), 0);
+    EXPECT_STREQ(small, "\xBE\xF7");
+}
+
+TEST_F(TextBox, InsertAndDeleteLines) {
+    struct Case {
+        const char *what;
+        const char *start;
+        bool insert;
+        int index, count; // count: delete only
+        int result;
+        const char *after;
+    } cases[] = {
+        {"append", "a\nb\n", true, -1, 0, 0, "a\nb\nc\n"},
+        {"insert first", "a\nb\n", true, 0, 0, 0, "c\na\nb\n"},
+        {"insert at the count appends", "a\nb\n", true, 2, 0, 0, "a\nb\nc\n"},
+        {"append after an open last line", "a", true, -1, 0, 0, "a\nc\n"},
+        {"append to empty", "", true, -1, 0, 0, "c\n"},
+        {"insert past the end", "a\nb\n", true, 3, 0, UIE_OUT_OF_RANGE, "a\nb\n"},
+        {"delete all", "a\nb\nc\n", false, 0, -1, 0, ""},
+        {"delete one in the middle", "a\nb\nc\n", false, 1, 1, 0, "a\nc\n"},
+        {"delete all after the first", "a\nb\nc\n", false, 1, -1, 0, "a\n"},
+        {"delete an open last line", "a\nb", false, 1, 1, 0, "a\n"},
+        {"delete all of an empty box", "", false, 0, -1, 0, ""},
+        {"delete past the end", "a\nb\nc\n", false, 2, 2, UIE_OUT_OF_RANGE, "a\nb\nc\n"},
+        {"delete from a negative line", "a\n", false, -1, 1, UIE_OUT_OF_RANGE, "a\n"},
+    };
+    for (const Case &c : cases) {
+        ResetTextBox(main, kTextBox, c.start);
+        int rc = c.insert ? InsertTextBoxLine(main, kTextBox, c.index, "c")
+                          : DeleteTextBoxLines(main, kTextBox, c.index, c.count);
+        EXPECT_EQ(rc, c.result) << c.what;
+        EXPECT_EQ(whole(), c.after) << c.what;
+    }
+    char buffer[8];
+    ResetTextBox(main, kTextBox, "a\n");
+    EXPECT_EQ(GetTextBoxLine(main, kTextBox, 1, buffer, sizeof buffer), UIE_OUT_OF_RANGE);
+    EXPECT_EQ(GetTextBoxLine(main, kTextBox, -1, buffer, sizeof buffer), UIE_OUT_OF_RANGE);
+    EXPECT_EQ(ResetTextBox(main, kLabel, "x"), UIE_BAD_ATTRIBUTE);
+}
