@@ -288,3 +288,21 @@ TEST(Menus, ShortcutFromTheFileTriggersTheItem) {
     EXPECT_EQ(events[0].source, "mnuNew");
     EXPECT_EQ(events[0].control, 1);
 }
+
+TEST(ChildPanels, LiveInsideTheParentAndGoWithIt) {
+    int main = loadTestPanel(kMainResource);
+    int child = LoadPanel(main, dataFile("panels.uir").c_str(), kDisplayResource);
+    ASSERT_GT(child, 0);
+    QWidget *childWindow = platform_test::panelWidget(child);
+    EXPECT_FALSE(childWindow->isWindow());
+    EXPECT_EQ(childWindow->parentWidget(), mainWindow(main)->centralWidget());
+    ASSERT_EQ(SetPanelPos(child, 15, 25), 0);
+    EXPECT_EQ(childWindow->pos(), QPoint(25, 15));
+    EXPECT_EQ(attribute(child, ATTR_TOP), 15);
+    EXPECT_EQ(LoadPanel(main + 100, dataFile("panels.uir").c_str(), kDisplayResource),
+              UIE_BAD_HANDLE);
+
+    ASSERT_EQ(DiscardPanel(main), 0);
+    int value = 0;
+    EXPECT_EQ(GetPanelAttribute(child, ATTR_TOP, &value), UIE_BAD_HANDLE);
+}

@@ -5,7 +5,9 @@
 // Texts that cross this interface are CP949 bytes; paths are in the file system's own
 // encoding. Every operation returns 0 (or a count, a handle) on success and a negative code on
 // failure unless stated otherwise. Programmatic changes never raise events; only user actions do.
-// Rows, columns and resource numbers count from 1.
+// Rows, columns and resource numbers count from 1. An operation that hands back text takes the
+// buffer and its size in bytes with the terminator, cuts the text before a character that would
+// not fit whole, and refuses a null buffer or a size below 1 with UIE_OUT_OF_RANGE.
 #pragma once
 
 #include <cstddef>
@@ -41,10 +43,10 @@ enum {
 // Error codes (negative results).
 enum {
     UIE_NO_ERROR = 0,
-    UIE_BAD_HANDLE = -1,      // no such panel or control
-    UIE_NO_FILE = -2,         // resource file missing or unreadable
-    UIE_BAD_FILE = -3,        // resource file malformed
-    UIE_NO_RESOURCE = -4,     // resource number not in the file
+    UIE_BAD_HANDLE = -1,  // no such panel or control
+    UIE_NO_FILE = -2,     // resource file missing or unreadable
+    UIE_BAD_FILE = -3,    // resource file malformed
+    UIE_NO_RESOURCE = -4, // resource number not in the file
     UIE_UNKNOWN_CALLBACK = -5,
     UIE_BAD_ATTRIBUTE = -6,   // attribute or operation does not apply to this control
     UIE_OUT_OF_RANGE = -7,    // row, column, line or index outside the control
@@ -103,17 +105,29 @@ PLATFORM_API int RegisterMenuCallback(const char *name, MenuCallbackPtr fn);
 PLATFORM_API int InitCVIRTE(void *hInstance, char **argv, void *reserved);
 PLATFORM_API int InitCVIRTEEx(void *hInstance, char **argv, void *reserved);
 PLATFORM_API void CloseCVIRTE(void);
-PLATFORM_API int RunUserInterface(void);       // returns the code given to QuitUserInterface
+PLATFORM_API int RunUserInterface(void); // returns the code given to QuitUserInterface
+// Ends the innermost RunUserInterface; asked for while none runs, it ends the next one at once.
 PLATFORM_API int QuitUserInterface(int code);
-PLATFORM_API int ProcessDrawEvents(void);      // paint what is pending, no user input handled
-PLATFORM_API int ProcessSystemEvents(void);    // handle everything pending, callbacks included
-PLATFORM_API void Delay(double seconds);       // blocks the caller; the screen still repaints
+// Paints what is pending; no user input is handled and no callback runs.
+PLATFORM_API int ProcessDrawEvents(void);
+PLATFORM_API int ProcessSystemEvents(void); // handle everything pending, callbacks included
+// Blocks the caller; the screen still repaints, but no callback runs (timer ticks that fall due
+// are dropped) and user input waits until the delay is over.
+PLATFORM_API void Delay(double seconds);
 // Sets *otherInstanceIsRunning when this program already runs for the same user; with
 // activateOtherInstance 1 that instance brings its main panel to the front. Non-zero on failure.
 PLATFORM_API int CheckForDuplicateAppInstance(int activateOtherInstance,
                                               int *otherInstanceIsRunning);
 
-// Panels. LoadPanel resolves a relative file name against the program's directory.
+// Panels. LoadPanel resolves a relative file name against the program's directory (not the
+// working directory); parentPanel 0 makes a window of its own, another panel's handle places
+// the new panel inside that panel's client area. A rejected file leaves nothing behind and is
+// named with its reason on standard error. DiscardPanel takes child panels with it and may be
+// called from the panel's own callback. Top and left (SetPanelPos, ATTR_TOP, ATTR_LEFT) are the
+// window's outer corner, frame included (for a child panel: within the parent's client area),
+// so a position set reads back exactly; width and height are the client area, without the menu
+// bar. Only a user's resize raises EVENT_PANEL_SIZE; a user's close raises EVENT_CLOSE and the
+// window stays unless the panel has no callback, in which case it is hidden.
 PLATFORM_API int LoadPanel(int parentPanel, const char *fileName, int resourceId);
 PLATFORM_API int DisplayPanel(int panel);
 PLATFORM_API int HidePanel(int panel);
@@ -134,9 +148,19 @@ PLATFORM_API int GetCtrlVal(int panel, int control, double *value);
 PLATFORM_API int GetCtrlAttribute(int panel, int control, int attribute, int *value);
 PLATFORM_API int SetCtrlAttribute(int panel, int control, int attribute, int value);
 PLATFORM_API int SetActiveCtrl(int panel, int control);
-PLATFORM_API int GetActiveCtrl(int panel); // control id with the focus, or negative
+// The control with the panel's focus (or that gets it when the window is next active);
+// UIE_OUT_OF_RANGE when no control has it.
+PLATFORM_API int GetActiveCtrl(int panel);
 
-// Tables.
+// Tables. Every cell holds text; the cell type is accepted and ignored. Rows go in before row
+// index, or after the last row for index -1. DeleteTableRows with count -1 deletes every row
+// from index on; (1, -1) empties any table, an empty one included. The active cell is the one
+// the user clicked or moved to, or the program set with SetActiveTableCell or SetTableSelection
+// (which makes the selection's top-left cell active, so commands on "the active row" act on the
+// row the user sees selected); GetActiveTableCell gives row and column 0 when there is none,
+// as on an empty table, before any cell was made active, or after its row was deleted with no
+// row left. An empty rectangle (height or width 0) clears the selection. A user's finished cell
+// edit raises EVENT_COMMIT with eventData1 = row and eventData2 = column.
 PLATFORM_API int InsertTableRows(int panel, int control, int index, int count, int cellType);
 PLATFORM_API int DeleteTableRows(int panel, int control, int index, int count);
 PLATFORM_API int GetNumTableRows(int panel, int control, int *rows);
@@ -148,7 +172,13 @@ PLATFORM_API int SetActiveTableCell(int panel, int control, Point cell);
 PLATFORM_API int SetTableSelection(int panel, int control, Rect selection);
 PLATFORM_API int GetTableSelection(int panel, int control, Rect *selection); // height 0: none
 
-// Text boxes. Line indices count from 0.
+// Text boxes. Line indices count from 0. Lines end with a line feed ("\r\n" is taken as one);
+// a final line feed ends the last line without starting another, so "a\nb\n" and "a\nb" both
+// hold the lines "a" and "b", "" holds none and "\n" one empty line. SetCtrlVal appends its text
+// as given; ResetTextBox replaces the whole text. InsertTextBoxLine puts the text in as a line
+// of its own, ended by a line feed, before line index (-1 or the number of lines: after the
+// last). DeleteTextBoxLines removes count lines from first on (-1: all of them); GetTextBoxLine
+// gives a line without its line feed. GetCtrlVal gives the whole text.
 PLATFORM_API int ResetTextBox(int panel, int control, const char *text);
 PLATFORM_API int InsertTextBoxLine(int panel, int control, int index, const char *text);
 PLATFORM_API int DeleteTextBoxLines(int panel, int control, int first, int count);
