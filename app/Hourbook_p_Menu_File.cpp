@@ -114,6 +114,9 @@ void mnuFSave(int, int, void *, int) {
     char text_path[1024];
     snprintf(text_path, sizeof text_path, "%s", s.DataFilenameFullPath);
     QS_change_extension(text_path, ".txt");
+    // A day file that was opened under a ".txt" name must not be replaced by its own report.
+    if (strcmp(text_path, s.DataFilenameFullPath) == 0)
+        strcat(text_path, ".txt");
     int text_written = Save_Hourbook_TextData(text_path, &hourbook_data);
 
     if (day_written == 1 && text_written == 1) {

@@ -3,8 +3,12 @@
 #include <QCoreApplication>
 #include <QTimer>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <vector>
 
 #include "support/app_fixture.h"
@@ -123,7 +127,19 @@ struct BadFileCase {
     const char *name;
     std::string bytes;
     const char *message;
+    bool socket = false; // a socket stands at the path: it exists but cannot be opened
 };
+
+void makeSocket(const std::string &path) {
+    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.size(), sizeof address.sun_path) << path;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0) << path;
+    close(fd);
+}
 
 void PrintTo(const BadFileCase &c, std::ostream *os) {
     *os << c.name;
@@ -140,7 +156,10 @@ TEST_P(OpenBadFile, LeavesEmptyRecordOfTodayAndSaysWhy) {
     ASSERT_EQ(rows(), 2);
     makeDir(file("in"));
     const std::string bad = file("in/chosen.dat");
-    testfiles::writeAll(bad, c.bytes);
+    if (c.socket)
+        makeSocket(bad);
+    else
+        testfiles::writeAll(bad, c.bytes);
     platform_test::clearPopupCalls();
 
     platform_test::queueAnswers({bad});
@@ -153,7 +172,9 @@ TEST_P(OpenBadFile, LeavesEmptyRecordOfTodayAndSaysWhy) {
     EXPECT_EQ(workDir(), file("in/"));
     // Save still goes to today's own file, never to the file that could not be read.
     EXPECT_EQ(currentPath(), file("HB_20040505.dat"));
-    EXPECT_EQ(testfiles::readAll(bad), c.bytes);
+    if (!c.socket) {
+        EXPECT_EQ(testfiles::readAll(bad), c.bytes);
+    }
 
     const auto messages = popupsOf("message");
     ASSERT_EQ(messages.size(), 1u);
@@ -169,6 +190,7 @@ const BadFileCase kBadFiles[] = {
      "데이터 파일이 손상되어 읽을 수 없습니다."},
     {"CountAboveCapacity", dayHeader(10, 2004, 5, 3, 101),
      "데이터 파일이 손상되어 읽을 수 없습니다."},
+    {"CannotBeOpened", "", "파일을 열 수 없습니다.", true},
 };
 INSTANTIATE_TEST_SUITE_P(, OpenBadFile, ::testing::ValuesIn(kBadFiles),
                          [](const ::testing::TestParamInfo<BadFileCase> &info) {
@@ -214,6 +236,43 @@ TEST_F(FileMenu, OpenedFileIsWhereSaveWrites) {
     EXPECT_FALSE(testfiles::exists(file("HB_20040505.dat")));
     EXPECT_FALSE(testfiles::exists(file("HB_20040505.txt")));
     EXPECT_EQ(modified(), 0);
+}
+
+TEST_F(FileMenu, OpenedDayFileNamedTxtKeepsItsReportBesideIt) {
+    const std::string opened = file("day.txt");
+    const std::string bytes =
+        dayHeader(10, 2004, 5, 5, 1) + dayItem(32400, 36000, "업무", "A", "x");
+    testfiles::writeAll(opened, bytes);
+    startUp();
+    platform_test::queueAnswers({opened});
+    choose("mnuFOpen");
+    ASSERT_EQ(rows(), 1);
+
+    choose("mnuFSave");
+
+    EXPECT_EQ(testfiles::readAll(opened), bytes);
+    EXPECT_EQ(testfiles::readAll(file("day.txt.txt")).substr(0, 36),
+              "Hourbook Text Data File version 1.0\n");
+    EXPECT_EQ(Last_Save_Outcome(), 1);
+}
+
+// After being told the save failed, the user is not shown a dialog that would throw the
+// changes away; the record stays as it was.
+TEST_F(FileMenu, OpenStopsWhenItsSaveFailed) {
+    makeDir(file("HB_20040505.dat"));
+    startUp();
+    appendItem();
+    platform_test::clearPopupCalls();
+
+    platform_test::queueAnswers({"yes"});
+    choose("mnuFOpen");
+
+    const auto calls = platform_test::popupCalls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].kind, "confirm");
+    EXPECT_EQ(calls[1].kind, "message");
+    EXPECT_EQ(hourbook_data.count, 1);
+    EXPECT_EQ(modified(), 1);
 }
 
 TEST_F(FileMenu, SaveAfterStartUpWritesTodaysFilesBesideTheProgram) {
