@@ -8,6 +8,7 @@
 #include <QList>
 #include <QThread>
 #include <QTimer>
+#include <cctype>
 #include <cstdio>
 #include <string>
 #include <vector>
