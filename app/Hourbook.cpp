@@ -81,10 +81,15 @@ int PanelCB(int panel, int event, void *callbackData, int eventData1, int eventD
     (void)eventData2;
     if (event != EVENT_CLOSE)
         return 0;
-    // There is no way back from here: a declined or failed save still ends the program.
     if (hourbook_ini_setting.g_modified == 1 &&
-        ConfirmPopup("정보", "파일이 저장되지 않았습니다. 저장할까요?") == 1)
+        ConfirmPopup("정보", "파일이 저장되지 않았습니다. 저장할까요?") == 1) {
         mnuFSave(0, 0, nullptr, 0);
+        // The user asked to keep the changes and has just been told they could not be
+        // written: ending now would lose them, so the program stays open for another try.
+        // A save the user declined at the not-today question still ends the program.
+        if (Last_Save_Outcome() < 0)
+            return 0;
+    }
     QuitUserInterface(0);
     return 0;
 }
