@@ -1,5 +1,4 @@
 #include "internal.h"
-#include "textcodec.h"
 
 #include <QCloseEvent>
 #include <QMainWindow>
@@ -221,15 +220,4 @@ int SetPanelPos(int panel, int top, int left) {
         return rc;
     p->window->move(left, top);
     return 0;
-}
-
-int copyOut(const QString &text, char *buffer, int size) {
-    if (buffer == nullptr || size < 1)
-        return UIE_OUT_OF_RANGE;
-    textcodec::toCp949(text, buffer, size);
-    return 0;
-}
-
-QString textIn(const char *text) {
-    return text ? textcodec::fromCp949(text) : QString();
 }
