@@ -4,6 +4,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -11,6 +14,8 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <iterator>
+#include <map>
 #include <ostream>
 #include <string>
 #include <unistd.h>
@@ -123,6 +128,67 @@ TEST_F(StartupTest, ShutdownStoresThePanelPositionAndReleasesTheRecord) {
     const std::string settings = testfiles::readAll(file("Hourbook.ini"));
     EXPECT_NE(settings.find("PanelPos_top=120"), std::string::npos) << settings;
     EXPECT_NE(settings.find("PanelPos_left=80"), std::string::npos) << settings;
+}
+
+// What the program relies on in its resource file: the panels and control numbers, the
+// callback of every button and menu item, a timer of a second or less, the usual shortcuts.
+TEST(ResourceFile, HoldsWhatTheProgramRelies) {
+    QFile f(QString::fromStdString(apptest::uirPath()));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QJsonObject doc = QJsonDocument::fromJson(f.readAll()).object();
+    QJsonObject mainPanel;
+    QJsonObject displayPanel;
+    for (const QJsonValue &p : doc["panels"].toArray()) {
+        if (p["resource"].toInt() == PANEL)
+            mainPanel = p.toObject();
+        if (p["resource"].toInt() == P_DISP)
+            displayPanel = p.toObject();
+    }
+    EXPECT_EQ(mainPanel["callback"].toString(), "PanelCB");
+    EXPECT_EQ(displayPanel["callback"].toString(), "P_DispCB");
+
+    std::map<int, QJsonObject> controls;
+    for (const QJsonValue &c : mainPanel["controls"].toArray())
+        controls[c["id"].toInt()] = c.toObject();
+    for (int label : {PANEL_TIME, PANEL_FILEDATE, PANEL_DATE})
+        EXPECT_EQ(controls[label]["kind"].toString(), "textmsg") << label;
+    EXPECT_EQ(controls[PANEL_TABLE]["kind"].toString(), "table");
+    EXPECT_EQ(controls[PANEL_TABLE]["callback"].toString(), "TableCB");
+    EXPECT_EQ(controls[PANEL_TABLE]["columns"].toArray().size(), 6);
+    const std::pair<int, const char *> buttons[] = {
+        {PANEL_CMD_APPEND, "cmdAppend"},         {PANEL_CMD_DELETE, "cmdDelete"},
+        {PANEL_CMD_START, "cmdStart"},           {PANEL_CMD_STOP, "cmdStop"},
+        {PANEL_CMD_DISPLAY, "cmdDisplayResult"}, {PANEL_CMD_EXIT, "cmdExit"}};
+    for (const auto &b : buttons) {
+        EXPECT_EQ(controls[b.first]["kind"].toString(), "button") << b.second;
+        EXPECT_EQ(controls[b.first]["callback"].toString(), b.second);
+    }
+    EXPECT_EQ(controls[PANEL_TIMER]["kind"].toString(), "timer");
+    EXPECT_EQ(controls[PANEL_TIMER]["callback"].toString(), "TimerCB");
+    EXPECT_GT(controls[PANEL_TIMER]["interval"].toDouble(), 0.0);
+    EXPECT_LE(controls[PANEL_TIMER]["interval"].toDouble(), 1.0);
+
+    std::map<QString, QString> shortcuts;
+    for (const QJsonValue &menu : mainPanel["menubar"].toArray())
+        for (const QJsonValue &item : menu["items"].toArray())
+            if (item["callback"].isString())
+                shortcuts[item["callback"].toString()] = item["shortcut"].toString();
+    const char *callbacks[] = {"mnuFNew",      "mnuFOpen",        "mnuFSave", "mnuFSaveAs",
+                               "mnuFSaveText", "mnuFDisplayText", "mnuFExit", "mnuTAppend",
+                               "mnuTDelete",   "mnuTStart",       "mnuTStop"};
+    EXPECT_EQ(shortcuts.size(), std::size(callbacks));
+    for (const char *name : callbacks)
+        EXPECT_EQ(shortcuts.count(name), 1u) << name;
+    EXPECT_EQ(shortcuts["mnuFNew"], "Ctrl+N");
+    EXPECT_EQ(shortcuts["mnuFOpen"], "Ctrl+O");
+    EXPECT_EQ(shortcuts["mnuFSave"], "Ctrl+S");
+    EXPECT_EQ(shortcuts["mnuFSaveAs"], "Ctrl+Shift+S");
+    EXPECT_EQ(shortcuts["mnuFExit"], "Ctrl+Q");
+
+    bool textBox = false;
+    for (const QJsonValue &c : displayPanel["controls"].toArray())
+        textBox = textBox || (c["id"].toInt() == P_DISP_TEXTBOX && c["kind"] == "textbox");
+    EXPECT_TRUE(textBox);
 }
 
 // The whole of main in this process: the event loop runs until the user ends the program.
