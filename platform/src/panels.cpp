@@ -114,8 +114,11 @@ int DisplayPanel(int panel) {
         return rc;
     ProgrammaticResize scope;
     QMainWindow *window = p->window.data();
+    // A window being shown comes up in front; one already shown is brought there.
+    bool wasShown = window->isVisible();
     window->show();
-    window->raise();
+    if (wasShown)
+        window->raise();
     if (window->isWindow())
         window->activateWindow();
     return 0;
