@@ -16,10 +16,12 @@ namespace {
 
 constexpr int kCapacity = 100;
 
+// Accepted inputs are written back, and every save syncs: a memory-backed folder keeps the
+// fuzzer fast where there is one.
 std::string scratch_path(const char *name) {
     const char *tmp = std::getenv("TMPDIR");
-    return std::string(tmp && *tmp ? tmp : "/tmp") + "/fuzz_day_file_" + std::to_string(getpid()) +
-           "_" + name;
+    std::string dir = tmp && *tmp ? tmp : access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    return dir + "/fuzz_day_file_" + std::to_string(getpid()) + "_" + name;
 }
 
 struct Record {
