@@ -22,17 +22,13 @@ void Register_Hourbook_Callbacks(void);
 
 int PanelCB(int panel, int event, void *callbackData, int eventData1, int eventData2);
 int P_DispCB(int panel, int event, void *callbackData, int eventData1, int eventData2);
-int TableCB(int panel, int control, int event, void *callbackData, int eventData1,
-            int eventData2);
+int TableCB(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
 int cmdAppend(int panel, int control, int event, void *callbackData, int eventData1,
               int eventData2);
 int cmdDelete(int panel, int control, int event, void *callbackData, int eventData1,
               int eventData2);
-int cmdStart(int panel, int control, int event, void *callbackData, int eventData1,
-             int eventData2);
-int cmdStop(int panel, int control, int event, void *callbackData, int eventData1,
-            int eventData2);
+int cmdStart(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
+int cmdStop(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
 int cmdDisplayResult(int panel, int control, int event, void *callbackData, int eventData1,
                      int eventData2);
-int cmdExit(int panel, int control, int event, void *callbackData, int eventData1,
-            int eventData2);
+int cmdExit(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);

@@ -14,8 +14,7 @@ struct SaveFile {
     explicit SaveFile(const QString &path) : file(path) {}
 };
 
-SaveFile *SaveFileOpen(const char *path)
-{
+SaveFile *SaveFileOpen(const char *path) {
     if (path == nullptr || *path == '\0')
         return nullptr;
     auto sf = std::make_unique<SaveFile>(QFile::decodeName(path));
@@ -37,10 +36,11 @@ SaveFile *SaveFileOpen(const char *path)
     return sf.release();
 }
 
-FILE *SaveFileStream(SaveFile *file) { return file ? file->stream : nullptr; }
+FILE *SaveFileStream(SaveFile *file) {
+    return file ? file->stream : nullptr;
+}
 
-int SaveFileCommit(SaveFile *file)
-{
+int SaveFileCommit(SaveFile *file) {
     if (file == nullptr)
         return 0;
     std::unique_ptr<SaveFile> sf(file);
@@ -56,8 +56,7 @@ int SaveFileCommit(SaveFile *file)
     return sf->file.commit() ? 1 : 0;
 }
 
-void SaveFileDiscard(SaveFile *file)
-{
+void SaveFileDiscard(SaveFile *file) {
     if (file == nullptr)
         return;
     std::unique_ptr<SaveFile> sf(file);

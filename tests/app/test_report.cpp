@@ -231,7 +231,9 @@ const ReportCase kCases[] = {
      34201},
 };
 
-void PrintTo(const ReportCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const ReportCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 class ReportCases : public Report, public ::testing::WithParamInterface<ReportCase> {};
 

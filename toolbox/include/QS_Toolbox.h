@@ -57,8 +57,7 @@ QS_API char *GetStringItem_mode(FILE *fp, const char *key, char *value, int star
 QS_API char *QS_GetSectionItem(FILE *fp, const char *section, const char *key, char *value);
 /* The value converted with atoi/atof; def when the value is missing or empty. */
 QS_API int QS_GetSectionItem_long(FILE *fp, const char *section, const char *key, int def);
-QS_API double QS_GetSectionItem_double(FILE *fp, const char *section, const char *key,
-                                       double def);
+QS_API double QS_GetSectionItem_double(FILE *fp, const char *section, const char *key, double def);
 /* QS_GetSectionItem and its readers with no section. */
 QS_API char *QS_GetStringItem(FILE *fp, const char *key, char *value);
 QS_API int QS_GetStringItem_long(FILE *fp, const char *key, int def);
@@ -77,8 +76,7 @@ QS_API int QS_Move_String_Index_next_string(const char *text, const char *marker
  * line. */
 QS_API char *QS_GetStringItem_from_String(const char *text, const char *key, char *value);
 QS_API int QS_GetStringItem_long_from_String(const char *text, const char *key, int def);
-QS_API double QS_GetStringItem_double_from_String(const char *text, const char *key,
-                                                  double def);
+QS_API double QS_GetStringItem_double_from_String(const char *text, const char *key, double def);
 
 /* ---- Settings descriptor tables ---------------------------------------------------------- */
 
@@ -136,8 +134,8 @@ QS_API void QS_Generate_Date_string(const struct tm *t, char *out);
 QS_API void QS_Generate_Time_string(const struct tm *t, char *out);
 /* Applies format with year, month, day (mode 0), hour, minute, second (1) or all six (2);
  * other modes leave out unchanged. Returns out. */
-QS_API char *QS_GenString_by_DateTime(char *out, const char *format, int mode, int year,
-                                      int month, int day, int hour, int minute, int second);
+QS_API char *QS_GenString_by_DateTime(char *out, const char *format, int mode, int year, int month,
+                                      int day, int hour, int minute, int second);
 QS_API char *QS_GenString_by_CurrDateTime(char *out, const char *format, int mode);
 /* Starts or stops a timer control; returns the platform's status. */
 QS_API int QS_StartTimer(int panel, int control);
@@ -220,8 +218,7 @@ QS_API int QS_SetStringVal_AdjValUnit2(int panel, int control, double value, con
 /* Linear interpolation in a table of n >= 2 points with ascending x; extrapolates at the ends. */
 QS_API double QS_LinearInterp(const double *x, const double *y, int n, double xValue);
 /* Type 1 int8, 2 and 3 int32, 4 float, 5 double; max and min are seeded by the caller. */
-QS_API void Find_Max_Min_value(const void *array, int type, int count, double *max,
-                               double *min);
+QS_API void Find_Max_Min_value(const void *array, int type, int count, double *max, double *min);
 QS_API int QS_ceil(double value);
 QS_API int QS_ThinkVal(const char *text);
 QS_API int QS_GetR(int color);
@@ -247,9 +244,9 @@ QS_API void QS_SetSubPanelPos(int parentPanel, int panel, int leftOffset, int to
 QS_API int QS_PlotXY_Window_double(int panel, int control, const double *x, const double *y,
                                    int count, int window, int plotStyle, int pointStyle,
                                    int lineStyle, int pointFrequency, int color);
-QS_API int QS_PlotXY_Window_float(int panel, int control, const float *x, const float *y,
-                                  int count, int window, int plotStyle, int pointStyle,
-                                  int lineStyle, int pointFrequency, int color);
+QS_API int QS_PlotXY_Window_float(int panel, int control, const float *x, const float *y, int count,
+                                  int window, int plotStyle, int pointStyle, int lineStyle,
+                                  int pointFrequency, int color);
 /* Graph colour attributes 1081 and 1080, in that order; both return 1. */
 QS_API int QS_GetGraphColor_PlotGrid(int panel, int control, int *color1081, int *color1080);
 QS_API int QS_SetGraphColor_PlotGrid(int panel, int control, int color1081, int color1080);

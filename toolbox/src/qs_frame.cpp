@@ -11,8 +11,7 @@ namespace {
 
 enum { DLL_PROCESS_DETACH = 0, DLL_PROCESS_ATTACH = 1 };
 
-int DllMain(void *hinstDLL, int fdwReason, void *lpvReserved)
-{
+int DllMain(void *hinstDLL, int fdwReason, void *lpvReserved) {
     (void)lpvReserved;
     switch (fdwReason) {
     case DLL_PROCESS_ATTACH:
@@ -28,43 +27,40 @@ int DllMain(void *hinstDLL, int fdwReason, void *lpvReserved)
     return 1;
 }
 
-int DllEntryPoint(void *hinstDLL, int fdwReason, void *lpvReserved)
-{
+int DllEntryPoint(void *hinstDLL, int fdwReason, void *lpvReserved) {
     return DllMain(hinstDLL, fdwReason, lpvReserved);
 }
 
 // The loader here cannot refuse a library whose attach failed, so the process ends instead,
 // before the program that needs the library runs.
-__attribute__((constructor)) void qs_attach()
-{
+__attribute__((constructor)) void qs_attach() {
     if (DllEntryPoint(nullptr, DLL_PROCESS_ATTACH, nullptr) == 0) {
         std::fputs("QS_Toolbox: the run-time platform could not be initialised\n", stderr);
         std::exit(-1);
     }
 }
 
-__attribute__((destructor)) void qs_detach() { DllEntryPoint(nullptr, DLL_PROCESS_DETACH, nullptr); }
+__attribute__((destructor)) void qs_detach() {
+    DllEntryPoint(nullptr, DLL_PROCESS_DETACH, nullptr);
+}
 
 } // namespace
 
 extern "C" {
 
-void QS_GenProgTitle(const char *banner, const char *title, char *out)
-{
+void QS_GenProgTitle(const char *banner, const char *title, char *out) {
     // The title may already sit in out (a caller may format in place), so it is copied first.
     static char title_copy[1024];
     std::snprintf(title_copy, sizeof title_copy, "%s", title);
     std::sprintf(out, "%s - %s", banner, title_copy);
 }
 
-int QS_InitDLL(const char *banner, const char *title, char *out)
-{
+int QS_InitDLL(const char *banner, const char *title, char *out) {
     QS_GenProgTitle(banner, title, out);
     return 1;
 }
 
-int QS_Check_DualAppInstance(void)
-{
+int QS_Check_DualAppInstance(void) {
     static int other_running;
     other_running = 0;
     if (CheckForDuplicateAppInstance(1, &other_running) != 0) {
@@ -78,8 +74,7 @@ int QS_Check_DualAppInstance(void)
     return 0;
 }
 
-void QS_Free_and_NULL(void *block)
-{
+void QS_Free_and_NULL(void *block) {
     if (block != nullptr)
         std::free(block);
 }

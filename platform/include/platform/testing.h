@@ -23,10 +23,10 @@ PLATFORM_API void useSystemClock();
 // --- Popups ------------------------------------------------------------------------------
 // Every popup is recorded; while answers are queued, popups take them instead of waiting.
 struct PopupCall {
-    std::string kind;  // "message", "confirm" or "file"
-    std::string title; // as passed (CP949)
-    std::string text;  // message/confirm text; for "file": the default directory
-    int button = 0;    // file popups: the button code
+    std::string kind;      // "message", "confirm" or "file"
+    std::string title;     // as passed (CP949)
+    std::string text;      // message/confirm text; for "file": the default directory
+    int button = 0;        // file popups: the button code
     bool answered = false; // false: no answer was queued, the default was taken
 };
 // An answer per popup, in order: message popups take any answer ("ok");
