@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFont>
+#include <QFontDatabase>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -137,16 +139,34 @@ bool readGeometry(const QJsonObject &object, Geometry defaults, Geometry *out) {
            out->height >= 0;
 }
 
+// Texts laid out in columns with blanks (a report) need every character at the same width,
+// and a Hangul syllable at exactly two: a Korean coding font gives both, a generic fixed font
+// at least the Latin part.
+QString fixedPitchFamily() {
+    const QStringList families = QFontDatabase::families();
+    for (const char *candidate : {"NanumGothicCoding", "D2Coding"}) {
+        QString family = QString::fromLatin1(candidate);
+        if (families.contains(family))
+            return family;
+    }
+    return QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+}
+
 // The common keys every kind understands, applied after the kind built its widget.
 bool applyCommonKeys(const QJsonObject &desc, QWidget *widget, const Geometry &g) {
-    bool visible = true, bold = false;
+    bool visible = true, bold = false, fixedPitch = false;
     int fontSize = 0;
     if (!boolKey(desc, "visible", true, &visible) || !boolKey(desc, "bold", false, &bold) ||
+        !boolKey(desc, "fixed_pitch", false, &fixedPitch) ||
         !intKey(desc, "font_size", 0, &fontSize) || fontSize < 0)
         return false;
     widget->setGeometry(g.left, g.top, g.width, g.height);
-    if (fontSize > 0 || bold) {
+    if (fontSize > 0 || bold || fixedPitch) {
         QFont font = widget->font();
+        if (fixedPitch) {
+            font.setFamily(fixedPitchFamily());
+            font.setStyleHint(QFont::TypeWriter);
+        }
         if (fontSize > 0)
             font.setPointSize(fontSize);
         font.setBold(bold);

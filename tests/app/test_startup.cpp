@@ -314,8 +314,9 @@ protected:
 TEST_F(ProgramTest, SecondCopyBringsTheFirstForwardAndEnds) {
     const QString dir = install(true);
     const QString key = QString("hourbook-two-copies-%1").arg(getpid());
-    // The first copy stays up long enough for the second to find it, then is closed.
-    writeText(dir + "/first.script", "wait 6000\nclose 2\n");
+    // The first copy stays up long enough for the second to find it, then is closed; the margin
+    // covers a slow start of the second copy on a loaded machine under the sanitizers.
+    writeText(dir + "/first.script", "wait 12000\nclose 2\n");
     writeText(dir + "/second.script", "answer ok\nclose 2\n");
 
     QProcess first;

@@ -1,4 +1,5 @@
 // Text boxes: appending, replacing, and the line operations with their counting rule.
+#include <QFontMetrics>
 #include <QPlainTextEdit>
 
 #include "platform/testing.h"
@@ -109,4 +110,21 @@ TEST_F(TextBox, InsertAndDeleteLines) {
     EXPECT_EQ(GetTextBoxLine(main, kTextBox, 1, buffer, sizeof buffer), UIE_OUT_OF_RANGE);
     EXPECT_EQ(GetTextBoxLine(main, kTextBox, -1, buffer, sizeof buffer), UIE_OUT_OF_RANGE);
     EXPECT_EQ(ResetTextBox(main, kLabel, "x"), UIE_BAD_ATTRIBUTE);
+}
+
+TEST(TextBoxFont, FixedPitchGivesEveryCharacterTheSameWidthAndHangulTwo) {
+    int report = loadTestPanel(kDisplayResource);
+    ASSERT_GT(report, 0);
+    int main = loadTestPanel(kMainResource);
+    ASSERT_GT(main, 0);
+    QFontMetrics fixed(platform_test::controlWidget(report, 2)->font());
+    EXPECT_EQ(fixed.horizontalAdvance(QStringLiteral("i")),
+              fixed.horizontalAdvance(QStringLiteral("W")));
+    // A report lines its columns up by bytes: a two-byte syllable must take two columns.
+    EXPECT_EQ(fixed.horizontalAdvance(QString::fromUtf8(u8"업")),
+              2 * fixed.horizontalAdvance(QStringLiteral("0")));
+    QFontMetrics plain(platform_test::controlWidget(main, kTextBox)->font());
+    EXPECT_NE(plain.horizontalAdvance(QStringLiteral("i")),
+              plain.horizontalAdvance(QStringLiteral("W")))
+        << "only a box that asks for it gets the fixed font";
 }
