@@ -19,7 +19,8 @@ void Initialize_Hourbook_INI(void) {
     MakePathname(s.project_dir, "Hourbook.ini", s.ini_pathname, sizeof s.ini_pathname);
     MakePathname(s.project_dir, "Hourbook_default.ini", s.ini_default_pathname,
                  sizeof s.ini_default_pathname);
-    snprintf(s.WorkDir, sizeof s.WorkDir, "%s", s.project_dir);
+    static_assert(sizeof s.WorkDir == sizeof s.project_dir, "the same path buffer");
+    std::memcpy(s.WorkDir, s.project_dir, sizeof s.WorkDir);
     s.PanelPos_top = 30;
     s.PanelPos_left = 4;
     Proc_INIDESetting_of_Initialize_Hourbook_INI();

@@ -35,7 +35,8 @@ build() {
 }
 
 echo "== Build and test"
-if build build/test -DCMAKE_BUILD_TYPE=Debug; then
+# Optimised as the run command builds it, so the tests cover what users run.
+if build build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo; then
     run_ctest build/test
 else
     echo "build failed: build/test"
