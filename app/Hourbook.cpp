@@ -23,8 +23,7 @@ Point g_cell;
 
 #define HOURBOOK_UIR "Hourbook.uir"
 
-int Hourbook_main(int argc, char *argv[]) {
-    (void)argc;
+int Hourbook_main(int, char *argv[]) {
     if (InitCVIRTE(nullptr, argv, nullptr) == 0)
         return -1;
     QS_Check_DualAppInstance();
@@ -74,11 +73,7 @@ void Register_Hourbook_Callbacks(void) {
     RegisterMenuCallback("mnuTStop", mnuTStop);
 }
 
-int PanelCB(int panel, int event, void *callbackData, int eventData1, int eventData2) {
-    (void)panel;
-    (void)callbackData;
-    (void)eventData1;
-    (void)eventData2;
+int PanelCB(int, int event, void *, int, int) {
     if (event != EVENT_CLOSE)
         return 0;
     if (hourbook_ini_setting.g_modified == 1 &&
@@ -94,11 +89,7 @@ int PanelCB(int panel, int event, void *callbackData, int eventData1, int eventD
     return 0;
 }
 
-int P_DispCB(int panel, int event, void *callbackData, int eventData1, int eventData2) {
-    (void)panel;
-    (void)callbackData;
-    (void)eventData1;
-    (void)eventData2;
+int P_DispCB(int, int event, void *, int, int) {
     switch (event) {
     case EVENT_CLOSE:
         HidePanel(pDisplay);
@@ -191,10 +182,7 @@ static void Read_Text_Cell(int panel, int control, Point cell, char *field, size
         SetTableCellVal(panel, control, cell, field);
 }
 
-int TableCB(int panel, int control, int event, void *callbackData, int eventData1, int eventData2) {
-    (void)callbackData;
-    (void)eventData1;
-    (void)eventData2;
+int TableCB(int panel, int control, int event, void *, int, int) {
     if (event != EVENT_COMMIT)
         return 0;
     int rows = 0;
@@ -245,63 +233,29 @@ static int Task_Button(int event, MenuCallbackPtr command) {
     return 0;
 }
 
-int cmdAppend(int panel, int control, int event, void *callbackData, int eventData1,
-              int eventData2) {
-    (void)panel;
-    (void)control;
-    (void)callbackData;
-    (void)eventData1;
-    (void)eventData2;
+int cmdAppend(int, int, int event, void *, int, int) {
     return Task_Button(event, mnuTAppend);
 }
 
-int cmdDelete(int panel, int control, int event, void *callbackData, int eventData1,
-              int eventData2) {
-    (void)panel;
-    (void)control;
-    (void)callbackData;
-    (void)eventData1;
-    (void)eventData2;
+int cmdDelete(int, int, int event, void *, int, int) {
     return Task_Button(event, mnuTDelete);
 }
 
-int cmdStart(int panel, int control, int event, void *callbackData, int eventData1,
-             int eventData2) {
-    (void)panel;
-    (void)control;
-    (void)callbackData;
-    (void)eventData1;
-    (void)eventData2;
+int cmdStart(int, int, int event, void *, int, int) {
     return Task_Button(event, mnuTStart);
 }
 
-int cmdStop(int panel, int control, int event, void *callbackData, int eventData1, int eventData2) {
-    (void)panel;
-    (void)control;
-    (void)callbackData;
-    (void)eventData1;
-    (void)eventData2;
+int cmdStop(int, int, int event, void *, int, int) {
     return Task_Button(event, mnuTStop);
 }
 
-int cmdDisplayResult(int panel, int control, int event, void *callbackData, int eventData1,
-                     int eventData2) {
-    (void)panel;
-    (void)control;
-    (void)callbackData;
-    (void)eventData1;
-    (void)eventData2;
+int cmdDisplayResult(int, int, int event, void *, int, int) {
     if (event == EVENT_COMMIT)
         mnuFDisplayText(0, 0, nullptr, 0);
     return 0;
 }
 
-int cmdExit(int panel, int control, int event, void *callbackData, int eventData1, int eventData2) {
-    (void)panel;
-    (void)control;
-    (void)callbackData;
-    (void)eventData1;
-    (void)eventData2;
+int cmdExit(int, int, int event, void *, int, int) {
     if (event == EVENT_COMMIT)
         mnuFExit(0, 0, nullptr, 0);
     return 0;

@@ -8,11 +8,7 @@
 #include "Hourbook_common.h"
 #include "Hourbook_uir.h"
 
-void mnuTAppend(int menuBar, int menuItem, void *callbackData, int panel) {
-    (void)menuBar;
-    (void)menuItem;
-    (void)callbackData;
-    (void)panel;
+void mnuTAppend(int, int, void *, int) {
     if (!Question_not_today_proceed())
         return;
     if (hourbook_data.count < hourbook_data.capacity) {
@@ -45,11 +41,7 @@ static int Active_Item_Row(void) {
     return g_cell.y;
 }
 
-void mnuTDelete(int menuBar, int menuItem, void *callbackData, int panel) {
-    (void)menuBar;
-    (void)menuItem;
-    (void)callbackData;
-    (void)panel;
+void mnuTDelete(int, int, void *, int) {
     int row = Active_Item_Row();
     if (row < 1)
         return;
@@ -84,26 +76,14 @@ static void Stamp_Active_Item(int column) {
     hourbook_ini_setting.g_modified = 1;
 }
 
-void mnuTStart(int menuBar, int menuItem, void *callbackData, int panel) {
-    (void)menuBar;
-    (void)menuItem;
-    (void)callbackData;
-    (void)panel;
+void mnuTStart(int, int, void *, int) {
     Stamp_Active_Item(1);
 }
 
-void mnuTStop(int menuBar, int menuItem, void *callbackData, int panel) {
-    (void)menuBar;
-    (void)menuItem;
-    (void)callbackData;
-    (void)panel;
+void mnuTStop(int, int, void *, int) {
     Stamp_Active_Item(2);
 }
 
-void mnuFExit(int menuBar, int menuItem, void *callbackData, int panel) {
-    (void)menuBar;
-    (void)menuItem;
-    (void)callbackData;
-    (void)panel;
+void mnuFExit(int, int, void *, int) {
     PanelCB(0, EVENT_CLOSE, nullptr, 0, 0);
 }

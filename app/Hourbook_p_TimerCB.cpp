@@ -6,12 +6,7 @@
 #include "Hourbook.h"
 #include "Hourbook_uir.h"
 
-int TimerCB(int panel, int control, int event, void *callbackData, int eventData1, int eventData2) {
-    (void)panel;
-    (void)control;
-    (void)callbackData;
-    (void)eventData1;
-    (void)eventData2;
+int TimerCB(int, int, int event, void *, int, int) {
     if (event == EVENT_TIMER_TICK)
         Proc_Set_Date_Time(panelHandle, PANEL_DATE, PANEL_TIME);
     return 0;
