@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/app_fixture.h"
+#include "support/day_file_bytes.h"
 #include "support/test_files.h"
 
 namespace {
@@ -19,30 +20,6 @@ namespace {
 const char *const kUnsaved = "파일이 저장되지 않았습니다. 저장할까요?";
 const char *const kNotToday = "오늘 데이터가 아닙니다. 그래도 진행할까요?";
 const char *const kRule = "----------------------------------------------------------\n";
-
-std::string le(uint32_t value, int width) {
-    std::string out;
-    for (int i = 0; i < width; ++i)
-        out += static_cast<char>((value >> (8 * i)) & 0xFF);
-    return out;
-}
-
-std::string field(const std::string &text, size_t size) {
-    std::string out = text;
-    out.resize(size, '\0');
-    return out;
-}
-
-std::string dayHeader(int version, int year, int month, int day, int count) {
-    return std::string("Hourbook Data File", 19) + le(version, 4) + le(year, 2) + le(month, 1) +
-           le(day, 1) + le(count, 4);
-}
-
-std::string dayItem(int32_t start, int32_t end, const std::string &category, const std::string &tag,
-                    const std::string &summary) {
-    return le(start, 4) + le(end, 4) + field(category, 20) + field(tag, 30) + field(summary, 256) +
-           field("", 514);
-}
 
 void makeDir(const std::string &path) {
     ASSERT_EQ(mkdir(path.c_str(), 0755), 0) << path;
@@ -149,9 +126,10 @@ class OpenBadFile : public FileMenu, public ::testing::WithParamInterface<BadFil
 
 TEST_P(OpenBadFile, LeavesEmptyRecordOfTodayAndSaysWhy) {
     const BadFileCase &c = GetParam();
-    testfiles::writeAll(file("HB_20040505.dat"), dayHeader(10, 2004, 5, 5, 2) +
-                                                     dayItem(32400, 36000, "업무", "A", "plan") +
-                                                     dayItem(36000, -1, "가정", "B", "call"));
+    testfiles::writeAll(file("HB_20040505.dat"),
+                        daybytes::header(10, 2004, 5, 5, 2) +
+                            daybytes::item(32400, 36000, "업무", "A", "plan") +
+                            daybytes::item(36000, -1, "가정", "B", "call"));
     startUp();
     ASSERT_EQ(rows(), 2);
     makeDir(file("in"));
@@ -185,10 +163,12 @@ TEST_P(OpenBadFile, LeavesEmptyRecordOfTodayAndSaysWhy) {
 const BadFileCase kBadFiles[] = {
     {"TextFile", "Hourbook INI File v1.0\nWorkDir=/tmp/\n", "Hourbook 데이터 파일이 아닙니다."},
     {"EmptyFile", "", "Hourbook 데이터 파일이 아닙니다."},
-    {"OtherVersion", dayHeader(11, 2004, 5, 3, 0), "지원하지 않는 버전의 데이터 파일입니다."},
-    {"FewerItemsThanCounted", dayHeader(10, 2004, 5, 3, 2) + dayItem(0, 60, "업무", "", ""),
+    {"OtherVersion", daybytes::header(11, 2004, 5, 3, 0),
+     "지원하지 않는 버전의 데이터 파일입니다."},
+    {"FewerItemsThanCounted",
+     daybytes::header(10, 2004, 5, 3, 2) + daybytes::item(0, 60, "업무", "", ""),
      "데이터 파일이 손상되어 읽을 수 없습니다."},
-    {"CountAboveCapacity", dayHeader(10, 2004, 5, 3, 101),
+    {"CountAboveCapacity", daybytes::header(10, 2004, 5, 3, 101),
      "데이터 파일이 손상되어 읽을 수 없습니다."},
     {"CannotBeOpened", "", "파일을 열 수 없습니다.", true},
 };
@@ -202,8 +182,8 @@ INSTANTIATE_TEST_SUITE_P(, OpenBadFile, ::testing::ValuesIn(kBadFiles),
 TEST_F(FileMenu, OpenedFileIsWhereSaveWrites) {
     makeDir(file("archive"));
     const std::string opened = file("archive/HB_20040503.dat");
-    testfiles::writeAll(opened,
-                        dayHeader(10, 2004, 5, 3, 1) + dayItem(32400, 36000, "업무", "A", "plan"));
+    testfiles::writeAll(opened, daybytes::header(10, 2004, 5, 3, 1) +
+                                    daybytes::item(32400, 36000, "업무", "A", "plan"));
     startUp();
 
     platform_test::queueAnswers({opened});
@@ -229,8 +209,8 @@ TEST_F(FileMenu, OpenedFileIsWhereSaveWrites) {
 
     platform_test::queueAnswers({"yes"});
     choose("mnuFSave");
-    EXPECT_EQ(testfiles::readAll(opened),
-              dayHeader(10, 2004, 5, 3, 1) + dayItem(32400, 36000, "업무", "B", "plan"));
+    EXPECT_EQ(testfiles::readAll(opened), daybytes::header(10, 2004, 5, 3, 1) +
+                                              daybytes::item(32400, 36000, "업무", "B", "plan"));
     const std::string text = testfiles::readAll(file("archive/HB_20040503.txt"));
     EXPECT_EQ(text.substr(0, 55), "Hourbook Text Data File version 1.0\n\nDate: 2004-05-03\n\n");
     EXPECT_FALSE(testfiles::exists(file("HB_20040505.dat")));
@@ -241,7 +221,7 @@ TEST_F(FileMenu, OpenedFileIsWhereSaveWrites) {
 TEST_F(FileMenu, OpenedDayFileNamedTxtKeepsItsReportBesideIt) {
     const std::string opened = file("day.txt");
     const std::string bytes =
-        dayHeader(10, 2004, 5, 5, 1) + dayItem(32400, 36000, "업무", "A", "x");
+        daybytes::header(10, 2004, 5, 5, 1) + daybytes::item(32400, 36000, "업무", "A", "x");
     testfiles::writeAll(opened, bytes);
     startUp();
     platform_test::queueAnswers({opened});
@@ -283,7 +263,7 @@ TEST_F(FileMenu, SaveAfterStartUpWritesTodaysFilesBesideTheProgram) {
 
     choose("mnuFSave");
 
-    EXPECT_EQ(testfiles::readAll(file("HB_20040505.dat")), dayHeader(10, 2004, 5, 5, 0));
+    EXPECT_EQ(testfiles::readAll(file("HB_20040505.dat")), daybytes::header(10, 2004, 5, 5, 0));
     EXPECT_EQ(testfiles::readAll(file("HB_20040505.txt")),
               std::string("Hourbook Text Data File version 1.0\n"
                           "\n"
@@ -538,7 +518,7 @@ TEST_F(FileMenu, OverlongChosenPathIsRefused) {
         deep += "/" + std::string(90, 'd');
         makeDir(deep);
     }
-    testfiles::writeAll(deep + "/day.dat", dayHeader(10, 2004, 5, 3, 0));
+    testfiles::writeAll(deep + "/day.dat", daybytes::header(10, 2004, 5, 3, 0));
     startUp();
     appendItem();
     const std::string before = workDir();
@@ -557,7 +537,7 @@ TEST_F(FileMenu, OverlongChosenPathIsRefused) {
     EXPECT_EQ(workDir(), before);
     EXPECT_EQ(hourbook_data.count, 1);
     EXPECT_EQ(modified(), 1);
-    EXPECT_EQ(testfiles::readAll(deep + "/day.dat"), dayHeader(10, 2004, 5, 3, 0));
+    EXPECT_EQ(testfiles::readAll(deep + "/day.dat"), daybytes::header(10, 2004, 5, 3, 0));
 }
 
 } // namespace

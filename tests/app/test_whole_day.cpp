@@ -13,28 +13,10 @@
 #include <unistd.h>
 
 #include "support/app_fixture.h"
+#include "support/day_file_bytes.h"
 #include "support/test_files.h"
 
 namespace {
-
-std::string le(uint32_t value, int width) {
-    std::string out;
-    for (int i = 0; i < width; ++i)
-        out += static_cast<char>((value >> (8 * i)) & 0xFF);
-    return out;
-}
-
-std::string field(const std::string &text, size_t size) {
-    std::string out = text;
-    out.resize(size, '\0');
-    return out;
-}
-
-std::string dayItem(int32_t start, int32_t end, const std::string &category, const std::string &tag,
-                    const std::string &summary, const std::string &details) {
-    return le(start, 4) + le(end, 4) + field(category, 20) + field(tag, 30) + field(summary, 256) +
-           field(details, 514);
-}
 
 class WholeDay : public AppEnvironment {
 protected:
@@ -142,11 +124,12 @@ TEST_F(WholeDay, RecordSaveCloseAndFindItAgain) {
     EXPECT_NE(firstLog.find("action\tclose 2"), std::string::npos) << firstLog;
 
     EXPECT_EQ(testfiles::readAll(home + "/" + stem + ".dat"),
-              std::string("Hourbook Data File", 19) + le(10, 4) + le(today.year(), 2) +
-                  le(today.month(), 1) + le(today.day(), 1) + le(3, 4) +
-                  dayItem(at(9, 0), at(11, 30), "업무", "A", "report", "") +
-                  dayItem(at(11, 30), at(12, 0), "가정", "B", "lunch", "at home") +
-                  dayItem(at(13, 0), at(14, 0), "교회", "C", "성가대", "연습"));
+              std::string("Hourbook Data File", 19) + daybytes::le(10, 4) +
+                  daybytes::le(today.year(), 2) + daybytes::le(today.month(), 1) +
+                  daybytes::le(today.day(), 1) + daybytes::le(3, 4) +
+                  daybytes::item(at(9, 0), at(11, 30), "업무", "A", "report", "") +
+                  daybytes::item(at(11, 30), at(12, 0), "가정", "B", "lunch", "at home") +
+                  daybytes::item(at(13, 0), at(14, 0), "교회", "C", "성가대", "연습"));
     EXPECT_EQ(testfiles::readAll(home + "/" + stem + ".txt"),
               "Hourbook Text Data File version 1.0\n"
               "\n"
