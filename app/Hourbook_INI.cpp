@@ -112,4 +112,6 @@ int Save_Hourbook_INI(const char *path) {
 
 void Refresh_Hourbook_INI(void) {
     SetPanelPos(panelHandle, hourbook_ini_setting.PanelPos_top, hourbook_ini_setting.PanelPos_left);
+    // A position saved on a screen that is gone would open the program where nobody can see it.
+    KeepPanelOnScreen(panelHandle);
 }

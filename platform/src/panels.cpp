@@ -1,9 +1,11 @@
 #include "internal.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QResizeEvent>
+#include <QScreen>
 
 namespace {
 
@@ -223,4 +225,27 @@ int SetPanelPos(int panel, int top, int left) {
         return rc;
     p->window->move(left, top);
     return 0;
+}
+
+int KeepPanelOnScreen(int panel) {
+    registry::Panel *p;
+    if (int rc = panelOrError(panel, &p))
+        return rc;
+    if (p->parent != 0)
+        return 0;
+    // The strip a user grabs to move a window: as wide as the window (at most 200 pixels) and
+    // as high as a title bar. While any screen shows part of it, the user can drag it back.
+    const QRect frame = p->window->frameGeometry();
+    const QRect grip(frame.topLeft(), QSize(qMin(frame.width(), 200), 24));
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    for (const QScreen *screen : screens) {
+        if (screen->availableGeometry().intersects(grip))
+            return 0;
+    }
+    const QScreen *primary = QGuiApplication::primaryScreen();
+    if (primary == nullptr)
+        return 0;
+    const QRect area = primary->availableGeometry();
+    p->window->move(area.left(), area.top());
+    return 1;
 }

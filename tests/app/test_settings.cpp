@@ -1,5 +1,8 @@
 // The settings file: the six lines it is written as, and how the file and its fallback are
 // read at start-up, including files edited by hand or written on Windows.
+#include <QGuiApplication>
+#include <QRect>
+#include <QScreen>
 #include <string>
 
 #include "support/app_fixture.h"
@@ -156,6 +159,25 @@ TEST_F(Settings, FallbackIsOnlyReadAndShutdownCreatesTheFile) {
                                                             file("HB_20040505.dat") +
                                                             "\n"
                                                             "DataFilenameOnly=HB_20040505.dat\n");
+}
+
+// A position saved while a second monitor was attached must not open the program where no
+// screen shows it; the next save stores where it really opened.
+TEST_F(Settings, PositionNoScreenShowsOpensOnTheScreen) {
+    testfiles::writeAll(file("Hourbook.ini"), "Hourbook INI File v1.0\n"
+                                              "PanelPos_top=20000\n"
+                                              "PanelPos_left=30000\n");
+    startUp();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(panelTop(), screen.top());
+    EXPECT_EQ(panelLeft(), screen.left());
+    Finish_Hourbook();
+    const std::string saved = testfiles::readAll(file("Hourbook.ini"));
+    EXPECT_NE(saved.find("PanelPos_top=" + std::to_string(screen.top()) + "\n"), std::string::npos)
+        << saved;
+    EXPECT_NE(saved.find("PanelPos_left=" + std::to_string(screen.left()) + "\n"),
+              std::string::npos)
+        << saved;
 }
 
 } // namespace

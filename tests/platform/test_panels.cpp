@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QMainWindow>
 #include <QPointer>
+#include <QScreen>
 #include <QTest>
 #include <cstring>
 #include <unistd.h>
@@ -305,4 +306,32 @@ TEST(ChildPanels, LiveInsideTheParentAndGoWithIt) {
     ASSERT_EQ(DiscardPanel(main), 0);
     int value = 0;
     EXPECT_EQ(GetPanelAttribute(child, ATTR_TOP, &value), UIE_BAD_HANDLE);
+}
+
+TEST(PanelAttributes, APanelNoScreenShowsIsBroughtBackAndOthersStay) {
+    int main = loadTestPanel(kMainResource);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        Point at; // x left, y top
+        int moved;
+    } cases[] = {
+        {{100, 80}, 0},
+        {{-8, 0}, 0}, // a maximised window's frame reaches past the edge
+        {{screen.right() - 50, screen.bottom() - 10}, 0},
+        {{screen.right() + 400, 30}, 1},
+        {{4, screen.bottom() + 2000}, 1},
+        {{-5000, -5000}, 1},
+    };
+    for (const Case &c : cases) {
+        ASSERT_EQ(SetPanelPos(main, c.at.y, c.at.x), 0);
+        EXPECT_EQ(KeepPanelOnScreen(main), c.moved) << c.at.x << "," << c.at.y;
+        if (c.moved) {
+            EXPECT_EQ(attribute(main, ATTR_TOP), screen.top());
+            EXPECT_EQ(attribute(main, ATTR_LEFT), screen.left());
+        } else {
+            EXPECT_EQ(attribute(main, ATTR_TOP), c.at.y);
+            EXPECT_EQ(attribute(main, ATTR_LEFT), c.at.x);
+        }
+    }
+    EXPECT_LT(KeepPanelOnScreen(9999), 0);
 }

@@ -137,6 +137,10 @@ PLATFORM_API int GetPanelAttribute(int panel, int attribute, char *text, int siz
 PLATFORM_API int SetPanelAttribute(int panel, int attribute, int value);
 PLATFORM_API int SetPanelAttribute(int panel, int attribute, const char *text);
 PLATFORM_API int SetPanelPos(int panel, int top, int left);
+// Brings a top-level panel whose title strip no screen shows (say, a position saved while a
+// second monitor was attached) back onto the primary screen, keeping its size. Returns 1 when
+// it moved the panel, 0 when the panel could already be reached, negative on error.
+PLATFORM_API int KeepPanelOnScreen(int panel);
 
 // Controls. Setting a text box's value appends the text to it.
 PLATFORM_API int SetCtrlVal(int panel, int control, const char *text);
