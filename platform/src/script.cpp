@@ -277,11 +277,13 @@ void prepare() {
             line.chop(1);
         s.lines.push_back(line);
     }
-    // Answers at the top belong to popups that may come before the event loop runs.
+    // Answers and a clock at the top belong to the start-up, before the event loop runs: the
+    // popups it may show and the day it dates its record with.
     while (s.next < s.lines.size()) {
         const QByteArray &line = s.lines[s.next];
         QByteArray rest;
-        if (!skipped(line) && words(line, 1, &rest).value(0) != "answer")
+        const QByteArray command = words(line, 1, &rest).value(0);
+        if (!skipped(line) && command != "answer" && command != "clock")
             break;
         if (!skipped(line))
             execute(line, s.next + 1);

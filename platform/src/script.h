@@ -12,8 +12,9 @@ namespace script {
 
 // True when the process runs under a script.
 bool active();
-// Reads the script once and queues the answers it opens with, so that popups shown before
-// the event loop (the single-instance check, start-up questions) find them.
+// Reads the script once and carries out the answers and clock settings it opens with, so that
+// popups shown before the event loop (the single-instance check, start-up questions) find
+// their answers and the start-up reads the pinned clock.
 void prepare();
 // Appends one line to the log (fields joined by tabs, no line break) when running under a
 // script; otherwise does nothing.

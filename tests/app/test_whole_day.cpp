@@ -61,7 +61,8 @@ int32_t at(int h, int m) {
 TEST_F(WholeDay, RecordSaveCloseAndFindItAgain) {
     const QString folder = install();
     const std::string home = folder.toStdString();
-    const QDate today = QDate::currentDate();
+    // The clock line at the top of each script dates the start-up too, so the day is fixed.
+    const QDate today(2026, 3, 14);
     const std::string day = today.toString("yyyy-MM-dd").toStdString();
     const std::string stem = "HB_" + today.toString("yyyyMMdd").toStdString();
 
@@ -117,8 +118,6 @@ TEST_F(WholeDay, RecordSaveCloseAndFindItAgain) {
                                     "move 2 150 260\n"
                                     "close 2\n";
     const std::string firstLog = run(folder, "first", firstScript);
-    if (QDate::currentDate() != today)
-        GTEST_SKIP() << "the day changed while the test ran";
     EXPECT_EQ(firstLog.find("error\t"), std::string::npos) << firstLog;
     EXPECT_EQ(firstLog.find("popup\t"), std::string::npos) << firstLog;
     EXPECT_NE(firstLog.find("action\tclose 2"), std::string::npos) << firstLog;
@@ -167,9 +166,8 @@ TEST_F(WholeDay, RecordSaveCloseAndFindItAgain) {
 
     // Later the same day: the items are back, nothing is asked on closing, and the window
     // opened where it was left (the position is read back from the window at the end).
-    const std::string secondLog = run(folder, "second", "dump 2 5\ndump 2 3\nclose 2\n");
-    if (QDate::currentDate() != today)
-        GTEST_SKIP() << "the day changed while the test ran";
+    const std::string secondLog =
+        run(folder, "second", "clock " + day + " 16:20:00\ndump 2 5\ndump 2 3\nclose 2\n");
     EXPECT_EQ(secondLog.find("popup\t"), std::string::npos) << secondLog;
     const std::string rows = std::string() +
                              "table\t2\t5\t3\n"
