@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Hourbook_DayFigures.h"
+#include "Hourbook_DayFile.h"
 
 // A calendar date (proleptic Gregorian), month 1..12. Day files name years 1 to 9999.
 struct SUMMARY_DATE {
