@@ -164,13 +164,14 @@ std::string Json_String(const std::string &utf8) {
     return out + "\"";
 }
 
-std::string Json_Time(int64_t seconds) {
-    return "{\"seconds\": " + Number(seconds) + ", \"hms\": \"" + Summary_HMS(seconds) + "\"}";
-}
-
-std::string Json_Time_Share(int64_t seconds, int64_t span) {
-    return "{\"seconds\": " + Number(seconds) + ", \"hms\": \"" + Summary_HMS(seconds) +
-           "\", \"share\": " + Share_Text(seconds, span, "null") + "}";
+// A time's members: seconds, h:mm:ss and, with shares, its share of the span (null without
+// one).
+std::string Json_Time(int64_t seconds, bool share, int64_t span) {
+    std::string out =
+        "\"seconds\": " + Number(seconds) + ", \"hms\": \"" + Summary_HMS(seconds) + "\"";
+    if (share)
+        out += ", \"share\": " + Share_Text(seconds, span, "null");
+    return out;
 }
 
 // The groups and the three day times of a day, the totals or the average, as object members
@@ -179,15 +180,15 @@ std::string Json_Times(const std::vector<std::string> &names, const std::vector<
                        const std::string &indent, bool shares) {
     const size_t groups = names.size();
     const int64_t span = times[groups + 2];
-    auto time = [&](int64_t t) { return shares ? Json_Time_Share(t, span) : Json_Time(t); };
+    auto time = [&](int64_t t) { return Json_Time(t, shares, span); };
     std::string out = indent + "\"groups\": [";
     for (size_t g = 0; g < groups; ++g)
-        out += std::string(g ? "," : "") + "\n" + indent + "  {\"name\": " + names[g] +
-               ", \"time\": " + time(times[g]) + "}";
+        out += std::string(g ? "," : "") + "\n" + indent + "  {\"name\": " + names[g] + ", " +
+               time(times[g]) + "}";
     out += std::string(groups ? "\n" + indent : "") + "],\n";
-    out += indent + "\"accumulated\": " + time(times[groups]) + ",\n";
-    out += indent + "\"lost\": " + time(times[groups + 1]) + ",\n";
-    out += indent + "\"span\": " + time(times[groups + 2]);
+    out += indent + "\"accumulated\": {" + time(times[groups]) + "},\n";
+    out += indent + "\"lost\": {" + time(times[groups + 1]) + "},\n";
+    out += indent + "\"span\": {" + time(times[groups + 2]) + "}";
     return out;
 }
 
