@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Hourbook.h"
+#include "Hourbook_DayFigures.h"
 #include "Hourbook_common.h"
 #include "Hourbook_uir.h"
 #include "QS_Toolbox.h"
@@ -21,17 +22,6 @@ static int Field_Length(const char *field, size_t size) {
     return static_cast<int>(strnlen(field, size));
 }
 
-static bool Field_Equals(const char *field, size_t size, const char *text) {
-    size_t length = strnlen(field, size);
-    return length == strlen(text) && memcmp(field, text, length) == 0;
-}
-
-// Sums of stamps typed or read from a file can leave the 32-bit range; they wrap instead of
-// overflowing, as the record's fields have always held them.
-static int32_t Wrap32(int64_t value) {
-    return static_cast<int32_t>(static_cast<uint32_t>(value));
-}
-
 static void Format_Share(char *out, size_t size, int32_t sum, int32_t span) {
     if (span == 0)
         snprintf(out, size, "%s", RESULT_SHARE_UNDEFINED);
@@ -39,7 +29,8 @@ static void Format_Share(char *out, size_t size, int32_t sum, int32_t span) {
         snprintf(out, size, "%.1f %%", 100.0 * sum / span);
 }
 
-static int32_t Present_Stime(void) {
+// An item still running is measured up to the present time, read for each such item.
+static int32_t Present_Stime(const TASK_ITEM *, void *) {
     PlatformTime(&g_ltime);
     p_newtime = PlatformLocalTime(&g_ltime);
     return QS_Calc_Stime(p_newtime->tm_hour, p_newtime->tm_min, p_newtime->tm_sec);
@@ -95,8 +86,7 @@ void Write_Result(int mode, FILE *stream) {
     snprintf(line, sizeof line, "%s\n", RESULT_RULE);
     Proc_Write_Result_to_Appropriate(mode, stream, line);
 
-    int64_t work = 0, church = 0, family = 0, other = 0, accumulated = 0;
-    int32_t measured_end = 0;
+    const DAY_FIGURES figures = Day_Figures(r.items, r.count, Present_Stime, nullptr);
     for (int i = 0; i < r.count; ++i) {
         const TASK_ITEM &item = r.items[i];
         int h, m, s;
@@ -119,37 +109,22 @@ void Write_Result(int mode, FILE *stream) {
                  Field_Length(item.summary, sizeof item.summary), item.summary,
                  Field_Length(item.details, sizeof item.details), item.details);
         Proc_Write_Result_to_Appropriate(mode, stream, line);
-
-        measured_end = item.end >= 0 ? item.end : Present_Stime();
-        int64_t duration = static_cast<int64_t>(measured_end) - item.start;
-        if (Field_Equals(item.category, sizeof item.category, "업무"))
-            work += duration;
-        else if (Field_Equals(item.category, sizeof item.category, "교회"))
-            church += duration;
-        else if (Field_Equals(item.category, sizeof item.category, "가정"))
-            family += duration;
-        else
-            other += duration;
-        accumulated += duration;
     }
 
     snprintf(line, sizeof line, "%s\n", RESULT_RULE);
     Proc_Write_Result_to_Appropriate(mode, stream, line);
 
-    r.sum_work = Wrap32(work);
-    r.sum_church = Wrap32(church);
-    r.sum_family = Wrap32(family);
-    r.sum_other = Wrap32(other);
-    r.accumulated = Wrap32(accumulated);
-    // Without items there is no last item to close the span: the day has none.
-    if (r.count > 0)
-        r.span = Wrap32(static_cast<int64_t>(measured_end) - r.items[0].start);
-    r.lost = Wrap32(static_cast<int64_t>(r.span) - r.accumulated);
+    r.sum_work = figures.sum[DAY_WORK];
+    r.sum_church = figures.sum[DAY_CHURCH];
+    r.sum_family = figures.sum[DAY_FAMILY];
+    r.sum_other = figures.sum[DAY_OTHER];
+    r.accumulated = figures.accumulated;
+    r.span = figures.span;
+    r.lost = figures.lost;
 
-    Write_Category_Line(mode, stream, true, "업무", r.sum_work, r.span);
-    Write_Category_Line(mode, stream, false, "교회", r.sum_church, r.span);
-    Write_Category_Line(mode, stream, false, "가정", r.sum_family, r.span);
-    Write_Category_Line(mode, stream, false, "기타", r.sum_other, r.span);
+    for (int c = DAY_WORK; c < DAY_CATEGORY_COUNT; ++c)
+        Write_Category_Line(mode, stream, c == DAY_WORK, Day_Category_Name[c], figures.sum[c],
+                            r.span);
 
     char share[32];
     Format_Share(share, sizeof share, r.accumulated, r.span);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Hourbook.h"
+#include "Hourbook_DayFile.h"
 #include "Hourbook_INI.h"
 #include "Hourbook_common.h"
 #include "Hourbook_p_Menu.h"
@@ -56,19 +57,6 @@ void mnuFNew(int, int, void *, int) {
     Set_Default_Day_File();
     hourbook_ini_setting.g_modified = 0;
     Proc_Set_File_Date(&hourbook_data);
-}
-
-static const char *Open_Failure_Text(int result) {
-    switch (result) {
-    case 0:
-        return "파일을 열 수 없습니다.";
-    case -1:
-        return "Hourbook 데이터 파일이 아닙니다.";
-    case -2:
-        return "지원하지 않는 버전의 데이터 파일입니다.";
-    default:
-        return "데이터 파일이 손상되어 읽을 수 없습니다.";
-    }
 }
 
 void mnuFOpen(int, int, void *, int) {

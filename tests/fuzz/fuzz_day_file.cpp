@@ -1,28 +1,18 @@
-// Feeds arbitrary bytes to the day-file reader. Whatever the file holds, the reader must stay
-// inside the item storage, leave the record exactly as it was unless it accepts the file, and
-// leave every text field it stores terminated. An accepted file is written back and must read
-// back to the same record.
+// Feeds arbitrary bytes to the day-file parser. Whatever the bytes hold, the parser must stay
+// inside the item storage, leave the record exactly as it was unless it accepts them, and
+// leave every text field it stores terminated. An accepted file is encoded again and must
+// parse back to the same record.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
-#include <unistd.h>
+#include <vector>
 
-#include "Hourbook_TaskItem.h"
+#include "Hourbook_DayFile.h"
 
 namespace {
 
 constexpr int kCapacity = 100;
-
-// Accepted inputs are written back, and every save syncs: a memory-backed folder keeps the
-// fuzzer fast where there is one.
-std::string scratch_path(const char *name) {
-    const char *tmp = std::getenv("TMPDIR");
-    std::string dir = tmp && *tmp ? tmp : access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    return dir + "/fuzz_day_file_" + std::to_string(getpid()) + "_" + name;
-}
 
 struct Record {
     DAY_RECORD day{};
@@ -54,32 +44,12 @@ bool terminated(const char *field, size_t size) {
     return std::memchr(field, 0, size) != nullptr;
 }
 
-struct ScratchFiles {
-    std::string input = scratch_path("in.dat");
-    std::string output = scratch_path("out.dat");
-    ~ScratchFiles() {
-        std::remove(input.c_str());
-        std::remove(output.c_str());
-    }
-};
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    static const ScratchFiles files;
-    const std::string &input = files.input;
-    const std::string &output = files.output;
-
-    FILE *fp = std::fopen(input.c_str(), "wb");
-    if (fp == nullptr)
-        return 0;
-    if (size > 0)
-        std::fwrite(data, 1, size, fp);
-    std::fclose(fp);
-
     Record record;
     Record before;
-    int result = Open_Hourbook_Data(input.c_str(), &record.day);
+    int result = Parse_Hourbook_Data(data, size, &record.day);
     if (result != 1) {
         if (result != -1 && result != -2 && result != -3)
             std::abort();
@@ -89,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         return 0;
     }
 
-    if (record.day.count < 0 || record.day.count > kCapacity)
+    if (record.day.count < 0 || record.day.count > kCapacity ||
+        size < Hourbook_Data_Max_Bytes(record.day.count))
         std::abort();
     for (int i = 0; i < record.day.count; ++i) {
         const TASK_ITEM &it = record.items[i];
@@ -99,10 +70,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             std::abort();
     }
 
-    if (Save_Hourbook_Data(output.c_str(), &record.day) != 1)
+    std::vector<unsigned char> bytes;
+    if (!Encode_Hourbook_Data(&record.day, &bytes) ||
+        bytes.size() != Hourbook_Data_Max_Bytes(record.day.count))
         std::abort();
     Record again;
-    if (Open_Hourbook_Data(output.c_str(), &again.day) != 1)
+    if (Parse_Hourbook_Data(bytes.data(), bytes.size(), &again.day) != 1)
         std::abort();
     if (again.day.year != record.day.year || again.day.month != record.day.month ||
         again.day.day != record.day.day || again.day.count != record.day.count ||

@@ -1,0 +1,140 @@
+// The day file's bytes, read and written field by field, little-endian, whatever the host's
+// layout. Open_Hourbook_Data lives here too: it only fetches a file's bytes for the parser.
+#include "Hourbook_DayFile.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+constexpr size_t kSignatureBytes = sizeof HOURBOOK_SIGNATURE; // 18 characters and the zero
+static_assert(kSignatureBytes + 4 + 2 + 1 + 1 + 4 == HOURBOOK_HEADER_BYTES,
+              "signature, version, year, month, day and count make the header");
+static_assert(sizeof(TASK_ITEM) == HOURBOOK_ITEM_BYTES, "an item is stored as it is held");
+
+void put_le(unsigned char *out, uint32_t value, size_t width) {
+    for (size_t i = 0; i < width; ++i)
+        out[i] = static_cast<unsigned char>(value >> (8 * i));
+}
+
+uint32_t get_le(const unsigned char *in, size_t width) {
+    uint32_t value = 0;
+    for (size_t i = 0; i < width; ++i)
+        value |= static_cast<uint32_t>(in[i]) << (8 * i);
+    return value;
+}
+
+void encode_item(const TASK_ITEM &item, unsigned char *out) {
+    put_le(out + 0, static_cast<uint32_t>(item.start), 4);
+    put_le(out + 4, static_cast<uint32_t>(item.end), 4);
+    std::memcpy(out + 8, item.category, sizeof item.category);
+    std::memcpy(out + 28, item.tag, sizeof item.tag);
+    std::memcpy(out + 58, item.summary, sizeof item.summary);
+    std::memcpy(out + 314, item.details, sizeof item.details);
+}
+
+// A text field read from a file may lack its terminator; it then ends at its last byte.
+void copy_field(char *field, size_t size, const unsigned char *in) {
+    std::memcpy(field, in, size);
+    if (std::memchr(field, '\0', size) == nullptr)
+        field[size - 1] = '\0';
+}
+
+void decode_item(const unsigned char *in, TASK_ITEM *item) {
+    item->start = static_cast<int32_t>(get_le(in + 0, 4));
+    item->end = static_cast<int32_t>(get_le(in + 4, 4));
+    copy_field(item->category, sizeof item->category, in + 8);
+    copy_field(item->tag, sizeof item->tag, in + 28);
+    copy_field(item->summary, sizeof item->summary, in + 58);
+    copy_field(item->details, sizeof item->details, in + 314);
+}
+
+} // namespace
+
+size_t Hourbook_Data_Max_Bytes(int capacity) {
+    return HOURBOOK_HEADER_BYTES +
+           static_cast<size_t>(capacity > 0 ? capacity : 0) * HOURBOOK_ITEM_BYTES;
+}
+
+int Parse_Hourbook_Data(const unsigned char *bytes, size_t size, DAY_RECORD *record) {
+    // The signature's own terminator in the file is not examined.
+    if (size < kSignatureBytes || std::memcmp(bytes, HOURBOOK_SIGNATURE, kSignatureBytes - 1) != 0)
+        return -1;
+    const unsigned char *header = bytes + kSignatureBytes;
+    const size_t rest = size - kSignatureBytes;
+    if (rest < 4)
+        return -3;
+    if (static_cast<int32_t>(get_le(header, 4)) != HOURBOOK_VERSION)
+        return -2;
+    if (size < HOURBOOK_HEADER_BYTES)
+        return -3;
+    const uint16_t year = static_cast<uint16_t>(get_le(header + 4, 2));
+    const int8_t month = static_cast<int8_t>(header[6]);
+    const int8_t day = static_cast<int8_t>(header[7]);
+    const int32_t count = static_cast<int32_t>(get_le(header + 8, 4));
+    if (count < 0 || count > record->capacity || (count > 0 && record->items == nullptr))
+        return -3;
+    const unsigned char *items = bytes + HOURBOOK_HEADER_BYTES;
+    if (static_cast<size_t>(count) > (size - HOURBOOK_HEADER_BYTES) / HOURBOOK_ITEM_BYTES)
+        return -3;
+
+    record->year = year;
+    record->month = month;
+    record->day = day;
+    record->count = count;
+    for (int32_t i = 0; i < count; ++i)
+        decode_item(items + static_cast<size_t>(i) * HOURBOOK_ITEM_BYTES, &record->items[i]);
+    return 1;
+}
+
+bool Encode_Hourbook_Data(const DAY_RECORD *record, std::vector<unsigned char> *out) {
+    out->clear();
+    if (record->signature_length < 0 ||
+        record->signature_length >= static_cast<int32_t>(sizeof record->signature) ||
+        record->count < 0 || record->count > record->capacity ||
+        (record->count > 0 && record->items == nullptr))
+        return false;
+
+    const size_t signature = static_cast<size_t>(record->signature_length) + 1;
+    out->resize(signature + (HOURBOOK_HEADER_BYTES - kSignatureBytes) +
+                static_cast<size_t>(record->count) * HOURBOOK_ITEM_BYTES);
+    unsigned char *p = out->data();
+    std::memcpy(p, record->signature, signature);
+    p += signature;
+    put_le(p, static_cast<uint32_t>(record->version), 4);
+    put_le(p + 4, record->year, 2);
+    put_le(p + 6, static_cast<uint8_t>(record->month), 1);
+    put_le(p + 7, static_cast<uint8_t>(record->day), 1);
+    put_le(p + 8, static_cast<uint32_t>(record->count), 4);
+    p += HOURBOOK_HEADER_BYTES - kSignatureBytes;
+    for (int32_t i = 0; i < record->count; ++i, p += HOURBOOK_ITEM_BYTES)
+        encode_item(record->items[i], p);
+    return true;
+}
+
+int Open_Hourbook_Data(const char *path, DAY_RECORD *record) {
+    FILE *fp = std::fopen(path, "rb");
+    if (fp == nullptr)
+        return 0;
+    // One byte more than the largest acceptable file would change nothing: what follows the
+    // last announced item is never looked at, so the read stops there.
+    const size_t bound = Hourbook_Data_Max_Bytes(record->capacity);
+    std::unique_ptr<unsigned char[]> bytes(new unsigned char[bound]);
+    const size_t size = std::fread(bytes.get(), 1, bound, fp);
+    std::fclose(fp);
+    return Parse_Hourbook_Data(bytes.get(), size, record);
+}
+
+const char *Open_Failure_Text(int result) {
+    switch (result) {
+    case 0:
+        return "파일을 열 수 없습니다.";
+    case -1:
+        return "Hourbook 데이터 파일이 아닙니다.";
+    case -2:
+        return "지원하지 않는 버전의 데이터 파일입니다.";
+    default:
+        return "데이터 파일이 손상되어 읽을 수 없습니다.";
+    }
+}

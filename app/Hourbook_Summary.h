@@ -1,0 +1,122 @@
+// The period summary: the day files of one folder over a range of dates, each day with the
+// daily report's figures, grouped by category or by tag, with week subtotals, totals and
+// averages. The period window and hourbook-summary both build on it. No Qt, no platform:
+// texts stay CP949 as the day files hold them; Hourbook_Summary_Export.h writes UTF-8.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Hourbook_DayFigures.h"
+#include "Hourbook_DayFile.h"
+
+// A calendar date (proleptic Gregorian), month 1..12. Day files name years 1 to 9999.
+struct SUMMARY_DATE {
+    int year;
+    int month;
+    int day;
+};
+
+bool Summary_Date_Valid(const SUMMARY_DATE &date);
+// Days since 1970-01-01 (negative before), so dates compare and count as integers.
+int64_t Summary_Day_Number(const SUMMARY_DATE &date);
+SUMMARY_DATE Summary_Date_Of_Day_Number(int64_t number);
+// 0 Monday ... 6 Sunday; weeks run Monday to Sunday.
+int Summary_Weekday(const SUMMARY_DATE &date);
+extern const char *const Summary_Weekday_Name[7]; // 월 화 수 목 금 토 일 (CP949)
+// Exactly "YYYY-MM-DD" naming a valid date; false leaves date as it was.
+bool Summary_Parse_Date(const char *text, SUMMARY_DATE *date);
+std::string Summary_Format_Date(const SUMMARY_DATE &date); // "YYYY-MM-DD"
+// "HB_YYYYMMDD.dat", the name the program gives a day's file.
+std::string Summary_Day_File_Name(const SUMMARY_DATE &date);
+
+// The period containing today (previous = false) or the one before it: the week (Monday to
+// Sunday), the calendar month or the calendar year.
+enum SummaryPeriod { SUMMARY_PERIOD_WEEK, SUMMARY_PERIOD_MONTH, SUMMARY_PERIOD_YEAR };
+void Summary_Period(SummaryPeriod period, bool previous, const SUMMARY_DATE &today,
+                    SUMMARY_DATE *from, SUMMARY_DATE *to);
+
+enum SummaryGrouping { SUMMARY_BY_CATEGORY, SUMMARY_BY_TAG };
+
+// The moment a summary is taken. An item without an end is measured up to stime (seconds of
+// the day) on today's file only; on any other day it counts 0 and is flagged, since "up to the
+// present time" means nothing there.
+struct SUMMARY_NOW {
+    SUMMARY_DATE today;
+    int32_t stime;
+};
+
+struct SUMMARY_DAY {
+    SUMMARY_DATE date;           // from the file's name
+    DAY_FIGURES figures;         // what the daily report gives for the record
+    std::vector<int64_t> groups; // seconds per column of SUMMARY::groups
+    int open_items;              // items without an end counted 0 (days other than today)
+    int past_midnight_items;     // items whose end counted 24 hours later
+};
+
+// A day file in range that did not read: result is Open_Hourbook_Data's (0, -1, -2, -3);
+// Open_Failure_Text(result) says why.
+struct SUMMARY_SKIPPED {
+    SUMMARY_DATE date;
+    std::string file_name;
+    int result;
+};
+
+struct SUMMARY {
+    SUMMARY_DATE from;
+    SUMMARY_DATE to;
+    SummaryGrouping grouping;
+    // Column names (CP949). By category the four report categories in their order; by tag
+    // every tag of the period in byte order, the empty tag last (its label is
+    // Summary_Group_Label's).
+    std::vector<std::string> groups;
+    std::vector<SUMMARY_DAY> days; // the days whose file read, in date order
+    std::vector<SUMMARY_SKIPPED> skipped;
+};
+
+// Reads every file of folder named HB_YYYYMMDD.dat (a valid date, from..to inclusive) with the
+// day-file reader and sums it up. Files that do not read are listed in skipped and never stop
+// the summary; days without a file are absent. Memory holds one file at a time.
+// Returns 0, or -1 when the folder cannot be listed (errno says why; out is then empty).
+int Summarize_Days(const char *folder, const SUMMARY_DATE &from, const SUMMARY_DATE &to,
+                   SummaryGrouping grouping, const SUMMARY_NOW &now, SUMMARY *out);
+
+// The label a column is shown with (CP949): its name, or "(태그 없음)" for the empty tag.
+std::string Summary_Group_Label(const SUMMARY &summary, size_t group);
+
+struct SUMMARY_TOTALS {
+    int days;                    // days with a file that read
+    std::vector<int64_t> groups; // seconds per column
+    int64_t accumulated;
+    int64_t lost;
+    int64_t span;
+    int open_items;
+    int past_midnight_items;
+};
+
+// Totals of days [first, end) of summary.days.
+SUMMARY_TOTALS Summary_Totals(const SUMMARY &summary, size_t first, size_t end);
+SUMMARY_TOTALS Summary_Totals(const SUMMARY &summary);
+
+// The days grouped by the week (Monday to Sunday) they fall in, in date order; weeks without
+// a day are left out.
+struct SUMMARY_WEEK {
+    SUMMARY_DATE monday;
+    size_t first; // index into summary.days
+    size_t end;   // one past the week's last day
+    SUMMARY_TOTALS totals;
+};
+std::vector<SUMMARY_WEEK> Summary_Weeks(const SUMMARY &summary);
+
+// A total spread over days (rounded to the nearest second, halves away from zero); 0 for no
+// days.
+int64_t Summary_Per_Day(int64_t total, int days);
+// The totals divided by their day count, column by column; days becomes 1 (0 stays 0) and the
+// item counts 0.
+SUMMARY_TOTALS Summary_Average(const SUMMARY_TOTALS &totals);
+// 100 × part ÷ span; false when span is 0 and there is no share to give.
+bool Summary_Share(int64_t part, int64_t span, double *percent);
+// Seconds as "h:mm:ss" (hours unbounded, "-" before a negative time), e.g. "37:05:09".
+std::string Summary_HMS(int64_t seconds);

@@ -1,0 +1,254 @@
+// hourbook-summary: the period summary of a folder of day files on the command line, as text,
+// CSV or JSON on standard output. Built on hourbook_days alone, so it needs no display.
+// Exit status: 0 done (files that do not read are reported, not fatal), 1 the folder cannot be
+// read or the output cannot be written, 2 bad arguments.
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <unistd.h>
+
+#include "Hourbook_Summary.h"
+#include "Hourbook_Summary_Export.h"
+
+namespace {
+
+const char *const kName = "hourbook-summary";
+
+const char *const kHelp =
+    "사용법: hourbook-summary [기간] [--dir 폴더] [--by category|tag]\n"
+    "                         [--format text|csv|json] [--excel]\n"
+    "\n"
+    "Hourbook의 날짜별 파일(HB_YYYYMMDD.dat)을 기간으로 모아 하루마다 업무, 교회, 가정,\n"
+    "기타, 누적, 손실, 총시간을 일일 보고서와 같은 방식으로 계산하고, 합계와 하루 평균을\n"
+    "보여 줍니다.\n"
+    "\n"
+    "기간 (하나만 고릅니다. 주지 않으면 이번 주):\n"
+    "  --from YYYY-MM-DD   첫날\n"
+    "  --to YYYY-MM-DD     마지막 날 (주지 않으면 오늘; --from이 있어야 합니다)\n"
+    "  --week              이번 주 (월요일부터 일요일까지)\n"
+    "  --month             이번 달\n"
+    "  --year              올해\n"
+    "  --last              --week, --month, --year와 함께: 지난 주, 지난 달, 작년\n"
+    "\n"
+    "그 밖의 옵션:\n"
+    "  --dir 폴더          날짜별 파일이 있는 폴더. 기본값은 Hourbook이 파일을 두는 곳:\n"
+    "                      이 프로그램의 폴더에 쓸 수 있으면 그 폴더, 아니면\n"
+    "                      $XDG_DATA_HOME/hourbook (기본 ~/.local/share/hourbook)\n"
+    "  --by category|tag   열을 분류(기본)로 나눌지 태그로 나눌지\n"
+    "  --format text|csv|json\n"
+    "                      text(기본): 읽기 쉬운 표, 주별 소계, 합계, 하루 평균, 비율\n"
+    "                      csv: 하루에 한 줄과 합계 줄\n"
+    "                      json: 날짜별 값, 합계, 비율, 하루 평균, 읽지 못한 파일과 이유\n"
+    "  --excel             CSV 앞에 바이트 순서 표시(BOM)를 붙여 스프레드시트 프로그램이\n"
+    "                      한글을 바르게 읽게 합니다 (--format csv를 뜻합니다)\n"
+    "  --help              이 도움말\n"
+    "\n"
+    "출력은 UTF-8입니다. 시간은 초와 h:mm:ss로 함께 씁니다. 끝 시각이 없는 항목은 오늘\n"
+    "파일에서는 지금까지, 다른 날에는 0으로 계산하고 표시합니다. 끝이 시작보다 이른 항목은\n"
+    "자정을 넘긴 것으로 보고 끝에 24시간을 더합니다. 읽지 못한 파일은 이유와 함께 알리고\n"
+    "건너뜁니다.\n"
+    "\n"
+    "종료 상태: 0 완료, 1 폴더를 읽거나 출력을 쓸 수 없음, 2 잘못된 인자\n"
+    "\n"
+    "예: hourbook-summary --last --month --format csv --excel > 지난달.csv\n";
+
+// Everything the user sees is CP949 inside and UTF-8 on the terminal.
+void Say(FILE *stream, const std::string &cp949) {
+    std::fputs(Summary_UTF8(cp949).c_str(), stream);
+}
+
+// message is CP949; what the user typed (raw) is passed on as it came.
+int Usage_Error(const std::string &message, const std::string &raw = "") {
+    Say(stderr, std::string(kName) + ": " + message);
+    std::fputs(raw.c_str(), stderr);
+    Say(stderr, " (--help 참고)\n");
+    return 2;
+}
+
+SUMMARY_NOW Now() {
+    const time_t t = std::time(nullptr);
+    struct tm local {};
+    localtime_r(&t, &local);
+    return SUMMARY_NOW{{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday},
+                       local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec};
+}
+
+std::string Folder_Of(const std::string &path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Where Hourbook keeps its day files: beside the program when it may write there (a build
+// folder, a portable copy), else in the user's data folder, as an installed Hourbook does.
+std::string Default_Folder() {
+    char exe[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n > 0) {
+        exe[n] = '\0';
+        const std::string beside = Folder_Of(exe);
+        if (access(beside.c_str(), W_OK) == 0)
+            return beside;
+    }
+    // A relative XDG_DATA_HOME is to be ignored.
+    const char *data = std::getenv("XDG_DATA_HOME");
+    if (data != nullptr && data[0] == '/')
+        return std::string(data) + "/hourbook";
+    const char *home = std::getenv("HOME");
+    return std::string(home != nullptr ? home : "") + "/.local/share/hourbook";
+}
+
+struct Options {
+    const char *from = nullptr;
+    const char *to = nullptr;
+    int periods = 0; // how many of --week, --month, --year
+    SummaryPeriod period = SUMMARY_PERIOD_WEEK;
+    bool last = false;
+    const char *dir = nullptr;
+    SummaryGrouping by = SUMMARY_BY_CATEGORY;
+    const char *format = nullptr;
+    bool excel = false;
+    bool help = false;
+};
+
+// A bad argument: the message (CP949) and, after it, what the user typed.
+struct Bad {
+    std::string message;
+    std::string raw;
+};
+
+// Parses argv into options; the message is empty when the arguments are good.
+Bad Parse(int argc, char **argv, Options *o) {
+    bool by_seen = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        const char *value = nullptr;
+        const size_t equals = arg.find('=');
+        if (arg.compare(0, 2, "--") == 0 && equals != std::string::npos) {
+            value = argv[i] + equals + 1;
+            arg.resize(equals);
+        }
+        const bool takes_value = arg == "--from" || arg == "--to" || arg == "--dir" ||
+                                 arg == "--by" || arg == "--format";
+        const bool flag = arg == "--week" || arg == "--month" || arg == "--year" ||
+                          arg == "--last" || arg == "--excel" || arg == "--help" || arg == "-h";
+        if (!takes_value && !flag)
+            return {arg[0] == '-' ? "알 수 없는 옵션입니다: " : "알 수 없는 인자입니다: ", arg};
+        if (takes_value && value == nullptr) {
+            if (i + 1 >= argc)
+                return {arg + " 다음에 값이 있어야 합니다", ""};
+            value = argv[++i];
+        } else if (!takes_value && value != nullptr) {
+            return {arg + "에는 값을 줄 수 없습니다", ""};
+        }
+
+        const char **slot = arg == "--from"     ? &o->from
+                            : arg == "--to"     ? &o->to
+                            : arg == "--dir"    ? &o->dir
+                            : arg == "--format" ? &o->format
+                                                : nullptr;
+        if (slot != nullptr) {
+            if (*slot != nullptr)
+                return {arg + "이(가) 두 번 주어졌습니다", ""};
+            *slot = value;
+        } else if (arg == "--by") {
+            if (by_seen)
+                return {arg + "이(가) 두 번 주어졌습니다", ""};
+            by_seen = true;
+            if (std::strcmp(value, "category") == 0)
+                o->by = SUMMARY_BY_CATEGORY;
+            else if (std::strcmp(value, "tag") == 0)
+                o->by = SUMMARY_BY_TAG;
+            else
+                return {"--by에는 category 또는 tag를 씁니다: ", value};
+        } else if (arg == "--week" || arg == "--month" || arg == "--year") {
+            ++o->periods;
+            o->period = arg == "--week"    ? SUMMARY_PERIOD_WEEK
+                        : arg == "--month" ? SUMMARY_PERIOD_MONTH
+                                           : SUMMARY_PERIOD_YEAR;
+        } else if (arg == "--last") {
+            o->last = true;
+        } else if (arg == "--excel") {
+            o->excel = true;
+        } else {
+            o->help = true;
+        }
+    }
+
+    if (o->periods > 1)
+        return {"--week, --month, --year 중 하나만 쓸 수 있습니다", ""};
+    if (o->periods == 1 && (o->from != nullptr || o->to != nullptr))
+        return {"--from/--to와 --week/--month/--year는 함께 쓸 수 없습니다", ""};
+    if (o->last && o->periods == 0)
+        return {"--last는 --week, --month 또는 --year와 함께 씁니다", ""};
+    if (o->to != nullptr && o->from == nullptr)
+        return {"--to에는 --from이 있어야 합니다", ""};
+    if (o->format != nullptr && std::strcmp(o->format, "text") != 0 &&
+        std::strcmp(o->format, "csv") != 0 && std::strcmp(o->format, "json") != 0)
+        return {"--format에는 text, csv 또는 json을 씁니다: ", o->format};
+    if (o->excel && o->format != nullptr && std::strcmp(o->format, "csv") != 0)
+        return {"--excel은 CSV 출력에만 씁니다", ""};
+    return {"", ""};
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    Options o;
+    const Bad bad = Parse(argc, argv, &o);
+    if (o.help) {
+        Say(stdout, kHelp);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    if (!bad.message.empty())
+        return Usage_Error(bad.message, bad.raw);
+
+    const SUMMARY_NOW now = Now();
+    SUMMARY_DATE from = now.today, to = now.today;
+    if (o.from != nullptr) {
+        if (!Summary_Parse_Date(o.from, &from))
+            return Usage_Error("날짜가 올바르지 않습니다 (YYYY-MM-DD): ", o.from);
+        if (o.to != nullptr && !Summary_Parse_Date(o.to, &to))
+            return Usage_Error("날짜가 올바르지 않습니다 (YYYY-MM-DD): ", o.to);
+        if (Summary_Day_Number(from) > Summary_Day_Number(to))
+            return Usage_Error("시작 날짜가 끝 날짜보다 늦습니다: " + Summary_Format_Date(from) +
+                               " > " + Summary_Format_Date(to));
+    } else {
+        Summary_Period(o.periods == 1 ? o.period : SUMMARY_PERIOD_WEEK, o.last, now.today, &from,
+                       &to);
+    }
+
+    const std::string dir = o.dir != nullptr ? o.dir : Default_Folder();
+    SUMMARY summary;
+    if (Summarize_Days(dir.c_str(), from, to, o.by, now, &summary) != 0) {
+        const int reason = errno;
+        std::fprintf(stderr, "%s: ", kName);
+        Say(stderr, "폴더를 읽을 수 없습니다: ");
+        std::fprintf(stderr, "%s: %s\n", dir.c_str(), std::strerror(reason));
+        return 1;
+    }
+
+    const std::string format = o.format != nullptr ? o.format : o.excel ? "csv" : "text";
+    bool written;
+    if (format == "csv") {
+        written = Summary_Write_CSV(stdout, summary, o.excel);
+        // A CSV has no place for them; the skipped files are told on the side.
+        for (const SUMMARY_SKIPPED &s : summary.skipped)
+            Say(stderr, std::string(kName) + ": " + s.file_name + ": " +
+                            Open_Failure_Text(s.result) + "\n");
+    } else if (format == "json") {
+        written = Summary_Write_JSON(stdout, summary);
+    } else {
+        written = Summary_Write_Text(stdout, summary);
+    }
+    if (!written) {
+        std::fprintf(stderr, "%s: ", kName);
+        Say(stderr, "출력을 쓸 수 없습니다: ");
+        std::fprintf(stderr, "%s\n", std::strerror(errno));
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,381 @@
+// Writing a period summary as UTF-8 CSV, JSON and text. Everything is put together in CP949
+// as the program holds its texts, and converted on the way out; JSON and CSV quoting work on
+// the converted UTF-8, where every byte below 0x80 is the character it looks like.
+#include "Hourbook_Summary_Export.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <iconv.h>
+
+namespace {
+
+// One CP949 → UTF-8 descriptor for a whole export.
+class Utf8 {
+public:
+    Utf8() : cd_(iconv_open("UTF-8", "CP949")) {}
+    ~Utf8() {
+        if (ok())
+            iconv_close(cd_);
+    }
+    Utf8(const Utf8 &) = delete;
+    Utf8 &operator=(const Utf8 &) = delete;
+
+    std::string operator()(const std::string &cp949) {
+        std::string out;
+        if (!ok()) {
+            // Without the code page only plain ASCII can be passed on unchanged.
+            for (char c : cp949)
+                out += static_cast<unsigned char>(c) < 0x80 ? std::string(1, c) : kReplacement;
+            return out;
+        }
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        char *src = const_cast<char *>(cp949.data());
+        size_t left = cp949.size();
+        char buffer[256];
+        while (left > 0) {
+            char *dst = buffer;
+            size_t room = sizeof buffer;
+            const size_t r = iconv(cd_, &src, &left, &dst, &room);
+            out.append(buffer, static_cast<size_t>(dst - buffer));
+            if (r != static_cast<size_t>(-1) || errno == E2BIG)
+                continue;
+            // An invalid or cut-off sequence: one replacement character, then on with the next
+            // byte, so a damaged field never swallows the text after it.
+            out += kReplacement;
+            ++src;
+            --left;
+            iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        }
+        return out;
+    }
+
+private:
+    bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+    static constexpr const char *kReplacement = "\xEF\xBF\xBD";
+    iconv_t cd_;
+};
+
+bool Put(FILE *out, const std::string &text) {
+    return std::fwrite(text.data(), 1, text.size(), out) == text.size();
+}
+
+std::string Number(int64_t value) {
+    return std::to_string(value);
+}
+
+std::string Share_Text(int64_t part, int64_t span, const char *undefined) {
+    double percent = 0;
+    if (!Summary_Share(part, span, &percent))
+        return undefined;
+    char text[64];
+    std::snprintf(text, sizeof text, "%.1f", percent);
+    return text;
+}
+
+std::string Weekday(const SUMMARY_DATE &date) {
+    return Summary_Weekday_Name[Summary_Weekday(date)];
+}
+
+// A row's times in column order: the groups, then accumulated, lost and span.
+std::vector<int64_t> Day_Times(const SUMMARY_DAY &day, size_t groups) {
+    std::vector<int64_t> times(day.groups.begin(), day.groups.end());
+    times.resize(groups, 0);
+    times.push_back(day.figures.accumulated);
+    times.push_back(day.figures.lost);
+    times.push_back(day.figures.span);
+    return times;
+}
+
+std::vector<int64_t> Total_Times(const SUMMARY_TOTALS &totals) {
+    std::vector<int64_t> times = totals.groups;
+    times.push_back(totals.accumulated);
+    times.push_back(totals.lost);
+    times.push_back(totals.span);
+    return times;
+}
+
+// The time columns' labels (CP949): the groups, then 누적, 손실, 총시간.
+std::vector<std::string> Time_Labels(const SUMMARY &summary) {
+    std::vector<std::string> labels;
+    for (size_t g = 0; g < summary.groups.size(); ++g)
+        labels.push_back(Summary_Group_Label(summary, g));
+    labels.push_back("누적");
+    labels.push_back("손실");
+    labels.push_back("총시간");
+    return labels;
+}
+
+// ---- CSV
+
+std::string Csv_Cell(const std::string &utf8) {
+    std::string cell = utf8;
+    // A spreadsheet would run a cell that starts like a formula.
+    if (!cell.empty() && std::string("=+-@\t\r").find(cell[0]) != std::string::npos)
+        cell.insert(0, "'");
+    if (cell.find_first_of(",\"\r\n") == std::string::npos)
+        return cell;
+    std::string quoted = "\"";
+    for (char c : cell) {
+        if (c == '"')
+            quoted += '"';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+std::string Csv_Times(const std::vector<int64_t> &times) {
+    std::string row;
+    for (int64_t t : times)
+        row += "," + Number(t) + "," + Summary_HMS(t);
+    return row;
+}
+
+// ---- JSON
+
+std::string Json_String(const std::string &utf8) {
+    std::string out = "\"";
+    for (unsigned char c : utf8) {
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            if (c < 0x20) {
+                char escaped[8];
+                std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+                out += escaped;
+            } else {
+                out += static_cast<char>(c);
+            }
+        }
+    }
+    return out + "\"";
+}
+
+// A time's members: seconds, h:mm:ss and, with shares, its share of the span (null without
+// one).
+std::string Json_Time(int64_t seconds, bool share, int64_t span) {
+    std::string out =
+        "\"seconds\": " + Number(seconds) + ", \"hms\": \"" + Summary_HMS(seconds) + "\"";
+    if (share)
+        out += ", \"share\": " + Share_Text(seconds, span, "null");
+    return out;
+}
+
+// The groups and the three day times of a day, the totals or the average, as object members
+// at the given indent; with shares, each time also gives its share of the span.
+std::string Json_Times(const std::vector<std::string> &names, const std::vector<int64_t> &times,
+                       const std::string &indent, bool shares) {
+    const size_t groups = names.size();
+    const int64_t span = times[groups + 2];
+    auto time = [&](int64_t t) { return Json_Time(t, shares, span); };
+    std::string out = indent + "\"groups\": [";
+    for (size_t g = 0; g < groups; ++g)
+        out += std::string(g ? "," : "") + "\n" + indent + "  {\"name\": " + names[g] + ", " +
+               time(times[g]) + "}";
+    out += std::string(groups ? "\n" + indent : "") + "],\n";
+    out += indent + "\"accumulated\": {" + time(times[groups]) + "},\n";
+    out += indent + "\"lost\": {" + time(times[groups + 1]) + "},\n";
+    out += indent + "\"span\": {" + time(times[groups + 2]) + "}";
+    return out;
+}
+
+// ---- text
+
+struct TextTable {
+    std::vector<std::vector<std::string>> rows; // CP949 cells; an empty row is a rule
+
+    // CP949 takes as many bytes as a terminal takes columns (two for Hangul, one for ASCII),
+    // so padding by bytes lines the columns up.
+    std::string render() const {
+        std::vector<size_t> width;
+        for (const auto &row : rows)
+            for (size_t c = 0; c < row.size(); ++c) {
+                if (width.size() <= c)
+                    width.resize(c + 1, 0);
+                width[c] = std::max(width[c], row[c].size());
+            }
+        size_t total = 0;
+        for (size_t w : width)
+            total += w + 2;
+        std::string out;
+        for (const auto &row : rows) {
+            if (row.empty()) {
+                out += std::string(total > 2 ? total - 2 : 0, '-') + "\n";
+                continue;
+            }
+            std::string line;
+            for (size_t c = 0; c < row.size(); ++c) {
+                const std::string pad(width[c] - row[c].size(), ' ');
+                line += c == 0 ? row[c] + pad : "  " + pad + row[c];
+            }
+            out += line + "\n";
+        }
+        return out;
+    }
+};
+
+std::vector<std::string> Text_Times(const std::vector<int64_t> &times) {
+    std::vector<std::string> cells;
+    for (int64_t t : times)
+        cells.push_back(Summary_HMS(t));
+    return cells;
+}
+
+std::string Date_With_Weekday(const SUMMARY_DATE &date) {
+    return Summary_Format_Date(date) + " (" + Weekday(date) + ")";
+}
+
+} // namespace
+
+std::string Summary_UTF8(const std::string &cp949) {
+    Utf8 convert;
+    return convert(cp949);
+}
+
+bool Summary_Write_CSV(FILE *out, const SUMMARY &summary, bool bom) {
+    Utf8 utf8;
+    bool ok = !bom || Put(out, "\xEF\xBB\xBF");
+    std::string head = utf8("날짜,요일");
+    for (const std::string &label : Time_Labels(summary))
+        head += "," + Csv_Cell(utf8(label + " (초)")) + "," + Csv_Cell(utf8(label));
+    head += utf8(",끝나지 않은 항목,자정을 넘긴 항목\r\n");
+    ok = ok && Put(out, head);
+    for (const SUMMARY_DAY &day : summary.days) {
+        const std::string row = Summary_Format_Date(day.date) + "," + utf8(Weekday(day.date)) +
+                                Csv_Times(Day_Times(day, summary.groups.size())) + "," +
+                                Number(day.open_items) + "," + Number(day.past_midnight_items) +
+                                "\r\n";
+        ok = ok && Put(out, row);
+    }
+    const SUMMARY_TOTALS totals = Summary_Totals(summary);
+    ok = ok &&
+         Put(out, utf8("합계,") + Csv_Times(Total_Times(totals)) + "," + Number(totals.open_items) +
+                      "," + Number(totals.past_midnight_items) + "\r\n");
+    return ok && std::fflush(out) == 0 && !std::ferror(out);
+}
+
+bool Summary_Write_JSON(FILE *out, const SUMMARY &summary) {
+    Utf8 utf8;
+    std::vector<std::string> names;
+    for (size_t g = 0; g < summary.groups.size(); ++g)
+        names.push_back(Json_String(utf8(Summary_Group_Label(summary, g))));
+
+    std::string head = "{\n  \"from\": \"" + Summary_Format_Date(summary.from) +
+                       "\",\n  \"to\": \"" + Summary_Format_Date(summary.to) + "\",\n  \"by\": \"" +
+                       (summary.grouping == SUMMARY_BY_TAG ? "tag" : "category") +
+                       "\",\n  \"groups\": [";
+    for (size_t g = 0; g < names.size(); ++g)
+        head += (g ? ", " : "") + names[g];
+    head += "],\n  \"days\": [";
+    bool ok = Put(out, head);
+    for (size_t i = 0; i < summary.days.size(); ++i) {
+        const SUMMARY_DAY &day = summary.days[i];
+        std::string text = std::string(i ? "," : "") + "\n    {\n      \"date\": \"" +
+                           Summary_Format_Date(day.date) +
+                           "\",\n      \"weekday\": " + Json_String(utf8(Weekday(day.date))) +
+                           ",\n      \"file\": \"" + Summary_Day_File_Name(day.date) + "\",\n" +
+                           Json_Times(names, Day_Times(day, names.size()), "      ", false) +
+                           ",\n      \"open_items\": " + Number(day.open_items) +
+                           ",\n      \"past_midnight_items\": " + Number(day.past_midnight_items) +
+                           "\n    }";
+        ok = ok && Put(out, text);
+    }
+    const SUMMARY_TOTALS totals = Summary_Totals(summary);
+    const SUMMARY_TOTALS average = Summary_Average(totals);
+    std::string tail = std::string(summary.days.empty() ? "" : "\n  ") + "],\n";
+    tail += "  \"totals\": {\n    \"days\": " + Number(totals.days) + ",\n" +
+            Json_Times(names, Total_Times(totals), "    ", true) +
+            ",\n    \"open_items\": " + Number(totals.open_items) +
+            ",\n    \"past_midnight_items\": " + Number(totals.past_midnight_items) + "\n  },\n";
+    tail += "  \"average\": {\n" + Json_Times(names, Total_Times(average), "    ", false) +
+            "\n  },\n  \"skipped\": [";
+    for (size_t i = 0; i < summary.skipped.size(); ++i) {
+        const SUMMARY_SKIPPED &s = summary.skipped[i];
+        tail += std::string(i ? "," : "") + "\n    {\"date\": \"" + Summary_Format_Date(s.date) +
+                "\", \"file\": " + Json_String(s.file_name) +
+                ", \"reason\": " + Json_String(utf8(Open_Failure_Text(s.result))) + "}";
+    }
+    tail += std::string(summary.skipped.empty() ? "" : "\n  ") + "]\n}\n";
+    ok = ok && Put(out, tail);
+    return ok && std::fflush(out) == 0 && !std::ferror(out);
+}
+
+bool Summary_Write_Text(FILE *out, const SUMMARY &summary) {
+    const SUMMARY_TOTALS totals = Summary_Totals(summary);
+    std::string text = "기간: " + Date_With_Weekday(summary.from) + " ~ " +
+                       Date_With_Weekday(summary.to) + ", 기록된 날 " + Number(totals.days) +
+                       "일\n\n";
+
+    TextTable table;
+    std::vector<std::string> head{"날짜"};
+    for (const std::string &label : Time_Labels(summary))
+        head.push_back(label);
+    table.rows.push_back(head);
+    table.rows.push_back({});
+    const std::vector<SUMMARY_WEEK> weeks = Summary_Weeks(summary);
+    const size_t groups = summary.groups.size();
+    for (const SUMMARY_WEEK &week : weeks) {
+        for (size_t i = week.first; i < week.end; ++i) {
+            std::vector<std::string> row{Date_With_Weekday(summary.days[i].date)};
+            for (const std::string &cell : Text_Times(Day_Times(summary.days[i], groups)))
+                row.push_back(cell);
+            table.rows.push_back(row);
+        }
+        if (weeks.size() > 1) {
+            std::vector<std::string> row{"주 합계 (" + Number(week.totals.days) + "일)"};
+            for (const std::string &cell : Text_Times(Total_Times(week.totals)))
+                row.push_back(cell);
+            table.rows.push_back(row);
+            table.rows.push_back({});
+        }
+    }
+    if (weeks.size() == 1)
+        table.rows.push_back({});
+    std::vector<std::string> total{"합계 (" + Number(totals.days) + "일)"};
+    for (const std::string &cell : Text_Times(Total_Times(totals)))
+        total.push_back(cell);
+    table.rows.push_back(total);
+    std::vector<std::string> average{"하루 평균"};
+    for (const std::string &cell : Text_Times(Total_Times(Summary_Average(totals))))
+        average.push_back(cell);
+    table.rows.push_back(average);
+    std::vector<std::string> shares{"비율"};
+    for (int64_t t : Total_Times(totals))
+        shares.push_back(Share_Text(t, totals.span, "--.-") + " %");
+    table.rows.push_back(shares);
+    text += table.render();
+
+    if (!summary.skipped.empty()) {
+        text += "\n읽지 못한 파일:\n";
+        for (const SUMMARY_SKIPPED &s : summary.skipped)
+            text += "  " + s.file_name + ": " + Open_Failure_Text(s.result) + "\n";
+    }
+    bool flagged = false;
+    for (const SUMMARY_DAY &day : summary.days) {
+        if (day.open_items == 0 && day.past_midnight_items == 0)
+            continue;
+        if (!flagged)
+            text += "\n확인할 날:\n";
+        flagged = true;
+        text += "  " + Date_With_Weekday(day.date) + ":";
+        if (day.open_items > 0)
+            text += " 끝나지 않은 항목 " + Number(day.open_items) + "개(0으로 계산)";
+        if (day.past_midnight_items > 0)
+            text += " 자정을 넘긴 항목 " + Number(day.past_midnight_items) + "개";
+        text += "\n";
+    }
+    return Put(out, Summary_UTF8(text)) && std::fflush(out) == 0 && !std::ferror(out);
+}

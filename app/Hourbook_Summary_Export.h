@@ -1,0 +1,27 @@
+// A period summary written out as UTF-8: CSV and JSON for spreadsheets and scripts, and the
+// plain text hourbook-summary prints. Texts of the day files are CP949 and are converted here;
+// bytes that are not valid CP949 become U+FFFD. Times are given both as seconds and as h:mm:ss,
+// so a spreadsheet can sum either.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "Hourbook_Summary.h"
+
+// CP949 bytes as UTF-8.
+std::string Summary_UTF8(const std::string &cp949);
+
+// CSV (RFC 4180, CRLF line ends): a header row, one row per day, a total row. With bom the
+// UTF-8 byte-order mark comes first, so spreadsheet programs read the Korean right. A text
+// cell that a spreadsheet would take for a formula (starting with = + - @) is written with a
+// leading apostrophe. The write functions return false when the stream reports an error.
+bool Summary_Write_CSV(FILE *out, const SUMMARY &summary, bool bom);
+
+// JSON: the range, the grouping, the columns, the days, the totals with their shares, the
+// per-day average and the skipped files with their reasons.
+bool Summary_Write_JSON(FILE *out, const SUMMARY &summary);
+
+// A readable table: one line per day, week subtotals when the period spans more than one week,
+// the total, the per-day average and the shares, then the skipped files and the flagged days.
+bool Summary_Write_Text(FILE *out, const SUMMARY &summary);

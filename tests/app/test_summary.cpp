@@ -1,0 +1,329 @@
+// The period summary over a folder of day files written byte by byte: which files count,
+// what each day adds up to, how the days are grouped, and the dates around them.
+#include <cerrno>
+#include <sys/stat.h>
+
+#include "Hourbook_Summary.h"
+#include "app/support/app_fixture.h"
+#include "app/support/period_folder.h"
+#include "support/test_files.h"
+
+namespace {
+
+SUMMARY_DATE date(const char *text) {
+    SUMMARY_DATE d{0, 0, 0};
+    EXPECT_TRUE(Summary_Parse_Date(text, &d)) << text;
+    return d;
+}
+
+// Long after the fixture's days, so none of them is today.
+const SUMMARY_NOW kLater{{2026, 12, 16}, 12 * 3600};
+
+class Summary : public AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        periodfolder::write(dir);
+    }
+    SUMMARY summarize(SummaryGrouping by = SUMMARY_BY_CATEGORY, const SUMMARY_NOW &now = kLater) {
+        SUMMARY s;
+        EXPECT_EQ(Summarize_Days(dir.c_str(), date(periodfolder::kFrom), date(periodfolder::kTo),
+                                 by, now, &s),
+                  0);
+        return s;
+    }
+};
+
+std::vector<std::string> dates(const SUMMARY &s) {
+    std::vector<std::string> out;
+    for (const SUMMARY_DAY &d : s.days)
+        out.push_back(Summary_Format_Date(d.date));
+    return out;
+}
+
+TEST_F(Summary, DaysInRangeThatReadSkippedOnesWithTheirReason) {
+    const SUMMARY s = summarize();
+    // The missing Wednesday is simply absent; look-alike names and days out of range never count.
+    EXPECT_EQ(dates(s), (std::vector<std::string>{"2024-03-04", "2024-03-05", "2024-03-08",
+                                                  "2024-03-09", "2024-03-11"}));
+    ASSERT_EQ(s.skipped.size(), 3u);
+    EXPECT_EQ(s.skipped[0].file_name, "HB_20240307.dat");
+    EXPECT_EQ(s.skipped[0].result, -3);
+    EXPECT_EQ(s.skipped[1].file_name, "HB_20240310.dat");
+    EXPECT_EQ(s.skipped[1].result, -1);
+    EXPECT_EQ(s.skipped[2].file_name, "HB_20240312.dat");
+    EXPECT_EQ(s.skipped[2].result, -2);
+    EXPECT_STREQ(Open_Failure_Text(s.skipped[0].result),
+                 "데이터 파일이 손상되어 읽을 수 없습니다.");
+    EXPECT_STREQ(Open_Failure_Text(s.skipped[1].result), "Hourbook 데이터 파일이 아닙니다.");
+    EXPECT_STREQ(Open_Failure_Text(s.skipped[2].result), "지원하지 않는 버전의 데이터 파일입니다.");
+}
+
+struct DayFigureCase {
+    const char *date;
+    int32_t work, church, family, other, accumulated, lost, span;
+    int open_items, past_midnight_items;
+};
+
+TEST_F(Summary, EachDayAddsUpAsTheDailyReportDoes) {
+    const DayFigureCase cases[] = {
+        {"2024-03-04", 8 * 3600, 0, 3600, 0, 9 * 3600, 0, 9 * 3600, 0, 0},
+        {"2024-03-05", 9000, 7200, 1800, 0, 18000, 25200, 43200, 0, 0},
+        // The item never ended on a past day counts nothing; the span closes at its start.
+        {"2024-03-08", 3600, 0, 0, 0, 3600, 0, 3600, 1, 0},
+        // 23:58 to 00:30 is 32 minutes; the day runs from 22:00 to 00:30.
+        {"2024-03-09", 1920, 0, 0, 3600, 5520, 3480, 9000, 0, 1},
+        {"2024-03-11", 3600, 1800, 0, 0, 5400, 0, 5400, 0, 0},
+    };
+    const SUMMARY s = summarize();
+    ASSERT_EQ(s.days.size(), std::size(cases));
+    EXPECT_EQ(s.groups, (std::vector<std::string>{"업무", "교회", "가정", "기타"}));
+    for (size_t i = 0; i < s.days.size(); ++i) {
+        const DayFigureCase &c = cases[i];
+        const SUMMARY_DAY &d = s.days[i];
+        SCOPED_TRACE(c.date);
+        EXPECT_EQ(Summary_Format_Date(d.date), c.date);
+        EXPECT_EQ(d.figures.sum[DAY_WORK], c.work);
+        EXPECT_EQ(d.figures.sum[DAY_CHURCH], c.church);
+        EXPECT_EQ(d.figures.sum[DAY_FAMILY], c.family);
+        EXPECT_EQ(d.figures.sum[DAY_OTHER], c.other);
+        EXPECT_EQ(d.figures.accumulated, c.accumulated);
+        EXPECT_EQ(d.figures.lost, c.lost);
+        EXPECT_EQ(d.figures.span, c.span);
+        EXPECT_EQ(d.groups, (std::vector<int64_t>{c.work, c.church, c.family, c.other}));
+        EXPECT_EQ(d.open_items, c.open_items);
+        EXPECT_EQ(d.past_midnight_items, c.past_midnight_items);
+    }
+}
+
+TEST_F(Summary, OpenItemOnTodayRunsToTheMomentOfTheSummary) {
+    const SUMMARY s = summarize(SUMMARY_BY_CATEGORY, SUMMARY_NOW{{2024, 3, 8}, 10 * 3600 + 1234});
+    ASSERT_EQ(s.days.size(), 5u);
+    const SUMMARY_DAY &friday = s.days[2];
+    EXPECT_EQ(friday.open_items, 0);
+    EXPECT_EQ(friday.figures.sum[DAY_OTHER], 1234);
+    EXPECT_EQ(friday.figures.span, 3600 + 1234);
+}
+
+// The daily report and the summary read the same records and must agree to the second,
+// open items included (the clock pinned to each day's evening, which is then today).
+TEST_F(Summary, FiguresEqualTheDailyReportsForTheSameRecords) {
+    const SUMMARY all = summarize();
+    ASSERT_FALSE(all.days.empty());
+    for (const SUMMARY_DAY &day : all.days) {
+        SCOPED_TRACE(Summary_Format_Date(day.date));
+        apptest::pinClock(day.date.year, day.date.month, day.date.day, 19, 45, 10);
+        const std::string path = file(Summary_Day_File_Name(day.date));
+        ASSERT_EQ(Open_Hourbook_Data(path.c_str(), &hourbook_data), 1);
+        Write_Result(2, nullptr);
+
+        const SUMMARY_NOW now{day.date, 19 * 3600 + 45 * 60 + 10};
+        SUMMARY one;
+        ASSERT_EQ(Summarize_Days(dir.c_str(), day.date, day.date, SUMMARY_BY_CATEGORY, now, &one),
+                  0);
+        ASSERT_EQ(one.days.size(), 1u);
+        const DAY_FIGURES &f = one.days[0].figures;
+        EXPECT_EQ(f.sum[DAY_WORK], hourbook_data.sum_work);
+        EXPECT_EQ(f.sum[DAY_CHURCH], hourbook_data.sum_church);
+        EXPECT_EQ(f.sum[DAY_FAMILY], hourbook_data.sum_family);
+        EXPECT_EQ(f.sum[DAY_OTHER], hourbook_data.sum_other);
+        EXPECT_EQ(f.accumulated, hourbook_data.accumulated);
+        EXPECT_EQ(f.lost, hourbook_data.lost);
+        EXPECT_EQ(f.span, hourbook_data.span);
+    }
+}
+
+TEST_F(Summary, ByTagColumnsInByteOrderWithTheUntaggedLast) {
+    const SUMMARY s = summarize(SUMMARY_BY_TAG);
+    const std::vector<std::string> tags{"=SUM(A1)", "A사",    "B사", "C:\\temp",
+                                        "a,\"b\"",  "성가대", ""};
+    ASSERT_EQ(s.groups, tags);
+    EXPECT_EQ(Summary_Group_Label(s, 6), "(태그 없음)");
+    EXPECT_EQ(Summary_Group_Label(s, 1), "A사");
+    const std::vector<std::vector<int64_t>> expected{
+        {0, 3 * 3600, 5 * 3600, 0, 0, 0, 3600}, // 03-04
+        {0, 9000, 0, 0, 0, 7200, 1800},         // 03-05
+        {0, 3600, 0, 0, 0, 0, 0},               // 03-08: the open item's tag counts 0
+        {3600, 0, 1920, 0, 0, 0, 0},            // 03-09
+        {0, 0, 0, 3600, 0, 1800, 0},            // 03-11
+    };
+    ASSERT_EQ(s.days.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(s.days[i].groups, expected[i]);
+    }
+    // Grouping changes the columns only, never a day's own figures.
+    EXPECT_EQ(s.days[3].figures.span, 9000);
+}
+
+TEST_F(Summary, WeeksTotalsAndAverage) {
+    const SUMMARY s = summarize();
+    const std::vector<SUMMARY_WEEK> weeks = Summary_Weeks(s);
+    ASSERT_EQ(weeks.size(), 2u);
+    EXPECT_EQ(Summary_Format_Date(weeks[0].monday), "2024-03-04");
+    EXPECT_EQ(weeks[0].first, 0u);
+    EXPECT_EQ(weeks[0].end, 4u);
+    EXPECT_EQ(weeks[0].totals.days, 4);
+    EXPECT_EQ(weeks[0].totals.groups, (std::vector<int64_t>{43320, 7200, 5400, 3600}));
+    EXPECT_EQ(weeks[0].totals.span, 32400 + 43200 + 3600 + 9000);
+    EXPECT_EQ(weeks[0].totals.open_items, 1);
+    EXPECT_EQ(weeks[0].totals.past_midnight_items, 1);
+    EXPECT_EQ(Summary_Format_Date(weeks[1].monday), "2024-03-11");
+    EXPECT_EQ(weeks[1].first, 4u);
+    EXPECT_EQ(weeks[1].end, 5u);
+
+    const SUMMARY_TOTALS total = Summary_Totals(s);
+    EXPECT_EQ(total.days, 5);
+    EXPECT_EQ(total.groups, (std::vector<int64_t>{46920, 9000, 5400, 3600}));
+    EXPECT_EQ(total.accumulated, 64920);
+    EXPECT_EQ(total.lost, 28680);
+    EXPECT_EQ(total.span, 93600);
+    EXPECT_EQ(total.accumulated + total.lost, total.span);
+
+    const SUMMARY_TOTALS average = Summary_Average(total);
+    EXPECT_EQ(average.days, 1);
+    EXPECT_EQ(average.groups, (std::vector<int64_t>{9384, 1800, 1080, 720}));
+    EXPECT_EQ(average.span, 18720);
+    double share = 0;
+    ASSERT_TRUE(Summary_Share(total.groups[DAY_WORK], total.span, &share));
+    EXPECT_NEAR(share, 50.13, 0.01);
+}
+
+TEST_F(Summary, RangeWithoutFilesAndReversedRangeAreEmpty) {
+    SUMMARY s;
+    ASSERT_EQ(Summarize_Days(dir.c_str(), date("2024-03-06"), date("2024-03-06"),
+                             SUMMARY_BY_CATEGORY, kLater, &s),
+              0);
+    EXPECT_TRUE(s.days.empty());
+    EXPECT_TRUE(s.skipped.empty());
+    EXPECT_EQ(Summary_Totals(s).span, 0);
+    EXPECT_EQ(Summary_Average(Summary_Totals(s)).days, 0);
+    EXPECT_TRUE(Summary_Weeks(s).empty());
+    ASSERT_EQ(Summarize_Days(dir.c_str(), date("2024-03-12"), date("2024-03-04"),
+                             SUMMARY_BY_CATEGORY, kLater, &s),
+              0);
+    EXPECT_TRUE(s.days.empty());
+}
+
+TEST_F(Summary, FolderThatCannotBeListedFails) {
+    SUMMARY s;
+    s.days.resize(3);
+    errno = 0;
+    EXPECT_EQ(Summarize_Days(file("missing").c_str(), date("2024-03-04"), date("2024-03-12"),
+                             SUMMARY_BY_CATEGORY, kLater, &s),
+              -1);
+    EXPECT_EQ(errno, ENOENT);
+    EXPECT_TRUE(s.days.empty());
+    // A file is no folder either.
+    EXPECT_EQ(Summarize_Days(file("HB_20240304.dat").c_str(), date("2024-03-04"),
+                             date("2024-03-12"), SUMMARY_BY_CATEGORY, kLater, &s),
+              -1);
+}
+
+TEST_F(Summary, UnreadableFileIsSkippedAsOneThatCannotBeOpened) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "permissions do not stop root";
+    ASSERT_EQ(chmod(file("HB_20240305.dat").c_str(), 0), 0);
+    const SUMMARY s = summarize();
+    ASSERT_EQ(s.skipped.size(), 4u);
+    EXPECT_EQ(s.skipped[0].file_name, "HB_20240305.dat");
+    EXPECT_EQ(s.skipped[0].result, 0);
+    EXPECT_EQ(s.days.size(), 4u);
+}
+
+// ---- dates
+
+TEST(SummaryDates, ParseOnlyWholeValidDates) {
+    const struct {
+        const char *text;
+        bool ok;
+    } cases[] = {
+        {"2024-02-29", true},   {"2023-02-29", false}, {"1900-02-29", false}, {"2000-02-29", true},
+        {"2024-04-31", false},  {"2024-13-01", false}, {"2024-00-10", false}, {"0000-01-01", false},
+        {"0001-01-01", true},   {"9999-12-31", true},  {"2024-3-04", false},  {"2024/03/04", false},
+        {"2024-03-04 ", false}, {"20240304", false},   {"", false},           {"2024-03-0a", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        SUMMARY_DATE d{7, 7, 7};
+        EXPECT_EQ(Summary_Parse_Date(c.text, &d), c.ok);
+        if (c.ok)
+            EXPECT_EQ(Summary_Format_Date(d), c.text);
+        else
+            EXPECT_EQ(d.year, 7);
+    }
+}
+
+TEST(SummaryDates, DayNumbersAndWeekdays) {
+    const struct {
+        SUMMARY_DATE date;
+        int64_t number;
+        int weekday;
+    } cases[] = {
+        {{1970, 1, 1}, 0, 3},         {{1969, 12, 31}, -1, 2},   {{2000, 3, 1}, 11017, 2},
+        {{2024, 3, 4}, 19786, 0},     {{2024, 3, 10}, 19792, 6}, {{1, 1, 1}, -719162, 0},
+        {{9999, 12, 31}, 2932896, 4},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(Summary_Format_Date(c.date));
+        EXPECT_EQ(Summary_Day_Number(c.date), c.number);
+        EXPECT_EQ(Summary_Weekday(c.date), c.weekday);
+        EXPECT_EQ(Summary_Format_Date(Summary_Date_Of_Day_Number(c.number)),
+                  Summary_Format_Date(c.date));
+    }
+    EXPECT_STREQ(Summary_Weekday_Name[0], "월");
+    EXPECT_STREQ(Summary_Weekday_Name[6], "일");
+    EXPECT_EQ(Summary_Day_File_Name({2004, 12, 31}), "HB_20041231.dat");
+}
+
+TEST(SummaryDates, PeriodsAroundToday) {
+    const struct {
+        const char *today;
+        SummaryPeriod period;
+        bool previous;
+        const char *from;
+        const char *to;
+    } cases[] = {
+        {"2024-03-06", SUMMARY_PERIOD_WEEK, false, "2024-03-04", "2024-03-10"},
+        {"2024-03-04", SUMMARY_PERIOD_WEEK, false, "2024-03-04", "2024-03-10"},
+        {"2024-03-10", SUMMARY_PERIOD_WEEK, false, "2024-03-04", "2024-03-10"},
+        {"2024-03-10", SUMMARY_PERIOD_WEEK, true, "2024-02-26", "2024-03-03"},
+        {"2025-01-01", SUMMARY_PERIOD_WEEK, false, "2024-12-30", "2025-01-05"},
+        {"2024-03-31", SUMMARY_PERIOD_MONTH, false, "2024-03-01", "2024-03-31"},
+        {"2024-03-01", SUMMARY_PERIOD_MONTH, true, "2024-02-01", "2024-02-29"},
+        {"2025-01-15", SUMMARY_PERIOD_MONTH, true, "2024-12-01", "2024-12-31"},
+        {"2024-07-15", SUMMARY_PERIOD_YEAR, false, "2024-01-01", "2024-12-31"},
+        {"2024-07-15", SUMMARY_PERIOD_YEAR, true, "2023-01-01", "2023-12-31"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.today) + " " + std::to_string(c.period) +
+                     (c.previous ? " previous" : ""));
+        SUMMARY_DATE from{}, to{};
+        Summary_Period(c.period, c.previous, date(c.today), &from, &to);
+        EXPECT_EQ(Summary_Format_Date(from), c.from);
+        EXPECT_EQ(Summary_Format_Date(to), c.to);
+    }
+}
+
+TEST(SummaryTimes, HoursMinutesSecondsAndPerDayRounding) {
+    const struct {
+        int64_t seconds;
+        const char *text;
+    } hms[] = {{0, "0:00:00"},    {59, "0:00:59"},      {3661, "1:01:01"},
+               {-65, "-0:01:05"}, {133509, "37:05:09"}, {-86400, "-24:00:00"}};
+    for (const auto &c : hms)
+        EXPECT_EQ(Summary_HMS(c.seconds), c.text) << c.seconds;
+
+    const struct {
+        int64_t total;
+        int days;
+        int64_t per_day;
+    } per_day[] = {{10, 4, 3}, {9, 4, 2}, {-10, 4, -3}, {-9, 4, -2}, {7, 1, 7}, {5, 0, 0}};
+    for (const auto &c : per_day)
+        EXPECT_EQ(Summary_Per_Day(c.total, c.days), c.per_day) << c.total << "/" << c.days;
+    double share = 1;
+    EXPECT_FALSE(Summary_Share(10, 0, &share));
+    EXPECT_EQ(share, 1);
+}
+
+} // namespace

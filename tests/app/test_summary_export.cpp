@@ -1,0 +1,253 @@
+// The period summary written out: CSV and JSON of the fixture folder against golden files in
+// tests/app/data/period, and hourbook-summary run as a process: its outputs, its errors and
+// their exit statuses.
+#include <cstdio>
+#include <fcntl.h>
+#include <functional>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "Hourbook_Summary_Export.h"
+#include "app/support/app_fixture.h"
+#include "app/support/period_folder.h"
+#include "support/test_files.h"
+
+extern char **environ;
+
+namespace {
+
+const SUMMARY_NOW kLater{{2026, 12, 16}, 12 * 3600};
+
+std::string golden(const std::string &name) {
+    return testfiles::readAll(std::string(HB_TEST_SOURCE_DIR) + "/data/period/" + name);
+}
+
+// Runs a writer into a temporary stream and returns what it wrote.
+template <typename Writer> std::string written(Writer write) {
+    FILE *f = std::tmpfile();
+    EXPECT_TRUE(write(f));
+    std::string text;
+    std::rewind(f);
+    for (int c; (c = std::fgetc(f)) != EOF;)
+        text += static_cast<char>(c);
+    std::fclose(f);
+    return text;
+}
+
+struct ToolRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+// hourbook-summary with the arguments, its output and error streams caught in files.
+ToolRun summaryTool(const std::string &dir, const std::vector<std::string> &args) {
+    const std::string out = dir + "/.out", err = dir + "/.err";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::vector<std::string> all{HB_SUMMARY_EXE};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char *> argv;
+    for (std::string &a : all)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    ToolRun run{-1, "", ""};
+    if (posix_spawn(&pid, HB_SUMMARY_EXE, &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        if (waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+            run.status = WEXITSTATUS(status);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    run.out = testfiles::readAll(out);
+    run.err = testfiles::readAll(err);
+    std::remove(out.c_str());
+    std::remove(err.c_str());
+    return run;
+}
+
+class SummaryExport : public AppEnvironment {
+protected:
+    void SetUp() override {
+        AppEnvironment::SetUp();
+        periodfolder::write(dir);
+        SUMMARY_DATE from{}, to{};
+        ASSERT_TRUE(Summary_Parse_Date(periodfolder::kFrom, &from));
+        ASSERT_TRUE(Summary_Parse_Date(periodfolder::kTo, &to));
+        ASSERT_EQ(Summarize_Days(dir.c_str(), from, to, SUMMARY_BY_CATEGORY, kLater, &byCategory),
+                  0);
+        ASSERT_EQ(Summarize_Days(dir.c_str(), from, to, SUMMARY_BY_TAG, kLater, &byTag), 0);
+    }
+    ToolRun tool(std::vector<std::string> args) { return summaryTool(dir, args); }
+    std::vector<std::string> range() {
+        return {"--dir", dir, "--from", periodfolder::kFrom, "--to", periodfolder::kTo};
+    }
+    SUMMARY byCategory;
+    SUMMARY byTag;
+};
+
+TEST_F(SummaryExport, GoldenFiles) {
+    const struct {
+        const char *file;
+        std::function<bool(FILE *)> write;
+    } cases[] = {
+        {"week.csv", [&](FILE *f) { return Summary_Write_CSV(f, byCategory, false); }},
+        {"week_by_tag.csv", [&](FILE *f) { return Summary_Write_CSV(f, byTag, false); }},
+        {"week.json", [&](FILE *f) { return Summary_Write_JSON(f, byCategory); }},
+        {"week_by_tag.json", [&](FILE *f) { return Summary_Write_JSON(f, byTag); }},
+        {"week.txt", [&](FILE *f) { return Summary_Write_Text(f, byCategory); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        EXPECT_EQ(written(c.write), golden(c.file));
+    }
+}
+
+TEST_F(SummaryExport, ExcelCsvStartsWithTheByteOrderMark) {
+    const std::string plain =
+        written([&](FILE *f) { return Summary_Write_CSV(f, byCategory, false); });
+    const std::string excel =
+        written([&](FILE *f) { return Summary_Write_CSV(f, byCategory, true); });
+    EXPECT_EQ(excel, "\xEF\xBB\xBF" + plain);
+}
+
+TEST_F(SummaryExport, InvalidCodePageBytesBecomeReplacementCharacters) {
+    // A lead byte followed by a byte no CP949 character continues with, and a cut-off lead byte.
+    EXPECT_EQ(Summary_UTF8("a\x81\x20z"), "a\xEF\xBF\xBD z");
+    EXPECT_EQ(Summary_UTF8("ok\xB0"), "ok\xEF\xBF\xBD");
+    EXPECT_EQ(Summary_UTF8("업무"), "\xEC\x97\x85\xEB\xAC\xB4");
+}
+
+TEST_F(SummaryExport, WriteErrorIsReported) {
+    FILE *full = std::fopen("/dev/full", "w");
+    if (full == nullptr)
+        GTEST_SKIP() << "no /dev/full";
+    EXPECT_FALSE(Summary_Write_CSV(full, byCategory, true));
+    std::fclose(full);
+}
+
+TEST_F(SummaryExport, ToolWritesWhatTheWritersWrite) {
+    const struct {
+        std::vector<std::string> args;
+        const char *golden;
+        const char *prefix;
+    } cases[] = {
+        {{"--format", "csv"}, "week.csv", ""},
+        {{"--excel"}, "week.csv", "\xEF\xBB\xBF"},
+        {{"--format=json", "--by=tag"}, "week_by_tag.json", ""},
+        {{}, "week.txt", ""},
+    };
+    for (const auto &c : cases) {
+        std::vector<std::string> args = range();
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        SCOPED_TRACE(c.golden);
+        const ToolRun run = tool(args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, c.prefix + golden(c.golden));
+    }
+    // The CSV has no room for the files it skipped; they are told on the error stream.
+    const ToolRun csv = tool([&] {
+        auto a = range();
+        a.push_back("--excel");
+        return a;
+    }());
+    EXPECT_EQ(csv.err,
+              Summary_UTF8("hourbook-summary: HB_20240307.dat: 데이터 파일이 손상되어 읽을 수 "
+                           "없습니다.\n"
+                           "hourbook-summary: HB_20240310.dat: Hourbook 데이터 파일이 아닙니다.\n"
+                           "hourbook-summary: HB_20240312.dat: 지원하지 않는 버전의 데이터 "
+                           "파일입니다.\n"));
+}
+
+TEST_F(SummaryExport, ToolRefusesBadArgumentsWithOneLineAndStatusTwo) {
+    const struct {
+        std::vector<std::string> args;
+        const char *message;
+    } cases[] = {
+        {{"--from", "2024-02-30", "--to", "2024-03-01"},
+         "날짜가 올바르지 않습니다 (YYYY-MM-DD): 2024-02-30"},
+        {{"--from", "2024-03-01", "--to", "03/05/2024"},
+         "날짜가 올바르지 않습니다 (YYYY-MM-DD): 03/05/2024"},
+        {{"--from", "2024-03-12", "--to", "2024-03-04"},
+         "시작 날짜가 끝 날짜보다 늦습니다: 2024-03-12 > 2024-03-04"},
+        {{"--from"}, "--from 다음에 값이 있어야 합니다"},
+        {{"--to", "2024-03-04"}, "--to에는 --from이 있어야 합니다"},
+        {{"--week", "--month"}, "--week, --month, --year 중 하나만 쓸 수 있습니다"},
+        {{"--week", "--from", "2024-03-04"},
+         "--from/--to와 --week/--month/--year는 함께 쓸 수 없습니다"},
+        {{"--last"}, "--last는 --week, --month 또는 --year와 함께 씁니다"},
+        {{"--by", "day"}, "--by에는 category 또는 tag를 씁니다: day"},
+        {{"--format", "xml"}, "--format에는 text, csv 또는 json을 씁니다: xml"},
+        {{"--excel", "--format", "json"}, "--excel은 CSV 출력에만 씁니다"},
+        {{"--week=1"}, "--week에는 값을 줄 수 없습니다"},
+        {{"--dir", "a", "--dir", "b"}, "--dir이(가) 두 번 주어졌습니다"},
+        {{"--from-date", "2024-03-04"}, "알 수 없는 옵션입니다: --from-date"},
+        {{"march"}, "알 수 없는 인자입니다: march"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.message);
+        const ToolRun run = tool(c.args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err,
+                  Summary_UTF8(std::string("hourbook-summary: ") + c.message + " (--help 참고)\n"));
+    }
+}
+
+TEST_F(SummaryExport, ToolCannotReadTheFolderStatusOne) {
+    const std::string missing = file("no-such-folder");
+    const ToolRun run = tool({"--dir", missing, "--week"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, Summary_UTF8("hourbook-summary: 폴더를 읽을 수 없습니다: ") + missing +
+                           ": No such file or directory\n");
+}
+
+TEST_F(SummaryExport, ToolHelpNamesEveryOption) {
+    const ToolRun run = tool({"--help"});
+    EXPECT_EQ(run.status, 0);
+    for (const char *option :
+         {"--from", "--to", "--week", "--month", "--year", "--last", "--dir", "--by category|tag",
+          "--format text|csv|json", "--excel", "--help", "XDG_DATA_HOME"})
+        EXPECT_NE(run.out.find(option), std::string::npos) << option;
+}
+
+// Today's period as the tool takes it from the system clock (a run at midnight may see two
+// different days; the test then has nothing to compare).
+TEST_F(SummaryExport, ToolPeriodsFollowTheSystemClock) {
+    auto today = [] {
+        const time_t t = std::time(nullptr);
+        struct tm local {};
+        localtime_r(&t, &local);
+        return SUMMARY_DATE{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+    };
+    const struct {
+        const char *option;
+        SummaryPeriod period;
+    } cases[] = {{"--week", SUMMARY_PERIOD_WEEK},
+                 {"--month", SUMMARY_PERIOD_MONTH},
+                 {"--year", SUMMARY_PERIOD_YEAR}};
+    for (const auto &c : cases)
+        for (bool last : {false, true}) {
+            SCOPED_TRACE(std::string(c.option) + (last ? " --last" : ""));
+            const SUMMARY_DATE before = today();
+            std::vector<std::string> args{"--dir", dir, "--format", "json", c.option};
+            if (last)
+                args.push_back("--last");
+            const ToolRun run = tool(args);
+            const SUMMARY_DATE after = today();
+            if (Summary_Day_Number(before) != Summary_Day_Number(after))
+                continue;
+            SUMMARY_DATE from{}, to{};
+            Summary_Period(c.period, last, before, &from, &to);
+            EXPECT_EQ(run.status, 0);
+            const std::string head = "{\n  \"from\": \"" + Summary_Format_Date(from) +
+                                     "\",\n  \"to\": \"" + Summary_Format_Date(to) + "\",\n";
+            EXPECT_EQ(run.out.substr(0, head.size()), head);
+        }
+}
+
+} // namespace
