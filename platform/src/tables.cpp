@@ -6,6 +6,8 @@
 #include <QSignalBlocker>
 #include <QTableWidget>
 
+#include "platform/more_controls.h"
+
 namespace {
 
 registry::ControlKind tableKind() {
@@ -46,6 +48,16 @@ registry::ControlKind tableKind() {
         table->setEditTriggers(QAbstractItemView::DoubleClicked |
                                QAbstractItemView::EditKeyPressed |
                                QAbstractItemView::AnyKeyPressed);
+        // A table that only shows figures takes no edits: a double click there is a command.
+        QJsonValue readOnly = desc.value(QLatin1String("read_only"));
+        if (!readOnly.isUndefined() && !readOnly.isBool()) {
+            *error = QStringLiteral("read_only must be true or false");
+            return nullptr;
+        }
+        if (readOnly.toBool()) {
+            table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+            table->setSelectionBehavior(QAbstractItemView::SelectRows);
+        }
         table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 8);
         for (int r = 0, n = rows.toInt(0); r < n; ++r) {
             table->insertRow(r);
@@ -64,6 +76,10 @@ registry::ControlKind tableKind() {
                              registry::raiseCtrlEvent(panel, id, EVENT_COMMIT, item->row() + 1,
                                                       item->column() + 1);
                          });
+        QObject::connect(
+            table, &QTableWidget::cellDoubleClicked, table, [panel, id](int row, int column) {
+                registry::raiseCtrlEvent(panel, id, EVENT_LEFT_DOUBLE_CLICK, row + 1, column + 1);
+            });
     };
     return kind;
 }

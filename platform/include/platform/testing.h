@@ -74,3 +74,26 @@ PLATFORM_API std::vector<std::pair<double, double>> plotPoints(int panel, int co
                                                                int plotHandle);
 
 } // namespace platform_test
+
+// --- Date controls, bar charts and table double clicks (platform/more_controls.h) ----------
+namespace platform_test {
+
+// Types the digits of a date ("YYYY-MM-DD") into a date picker with the keyboard, then Enter.
+PLATFORM_API int typeDate(int panel, int control, const char *date);
+// Moves a calendar to the date with the arrow keys and presses Enter, as a user choosing it.
+PLATFORM_API int chooseCalendarDate(int panel, int control, const char *date);
+// Double-clicks a table cell with the mouse.
+PLATFORM_API int doubleClickTableCell(int panel, int control, Point cell);
+
+// A bar chart's x-axis labels, and its series as drawn (name, 0xRRGGBB colour, values).
+struct BarSeries {
+    std::string name;
+    int color = 0;
+    std::vector<double> values;
+};
+PLATFORM_API std::vector<std::string> barChartCategories(int panel, int control);
+PLATFORM_API std::vector<BarSeries> barChartSeries(int panel, int control);
+// The top of the value axis, or -1 when the control is no bar chart.
+PLATFORM_API double barChartAxisTop(int panel, int control);
+
+} // namespace platform_test

@@ -1,0 +1,35 @@
+// Control kinds beyond the first set: a date picker, a calendar whose dates can be marked and
+// a stacked bar chart, and the double-click event of tables. The conventions of platform.h
+// hold here too: CP949 texts, results 0 or a negative code, only user actions raise events.
+//
+// Dates cross this interface as "YYYY-MM-DD" text (CP949 and ASCII agree on it): SetCtrlVal
+// and GetCtrlVal with text set and read the date of a `datepicker` or the selected date of a
+// `calendar`. A text that is not a valid date of the Gregorian calendar (years 100 to 9999) is
+// refused with UIE_OUT_OF_RANGE and the control keeps its date.
+#pragma once
+
+#include "platform/platform.h"
+
+// Event codes handed to callbacks, beside those of platform.h.
+enum {
+    // A user's double click on a table cell: eventData1 = row, eventData2 = column.
+    EVENT_LEFT_DOUBLE_CLICK = 4,
+};
+
+// Calendar marks: dates shown in bold (days that hold something, say). Replaces every mark by
+// the count dates given (0 clears them); one malformed date refuses the call, marks unchanged.
+PLATFORM_API int SetCalendarMarks(int panel, int control, const char *const dates[], int count);
+// *marked = 1 when the date is marked, 0 when not.
+PLATFORM_API int GetCalendarMark(int panel, int control, const char *date, int *marked);
+
+// Stacked bar charts: one bar per category along the x axis; each series is one coloured
+// part of every bar (a bar set), stacked in the order the series were added, named in the
+// legend. SetBarChartCategories takes the labels of the x axis and removes every series;
+// AddBarChartSeries adds one with exactly one value per category (finite, 0 or more) and
+// returns its number (1, 2, ...); ClearBarChart removes categories and series. The value axis
+// runs from 0 to the tallest bar.
+PLATFORM_API int SetBarChartCategories(int panel, int control, const char *const labels[],
+                                       int count);
+PLATFORM_API int AddBarChartSeries(int panel, int control, const char *name, const double values[],
+                                   int count, int color);
+PLATFORM_API int ClearBarChart(int panel, int control);
