@@ -3,6 +3,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 #include "QS_Toolbox.h"
 
@@ -39,6 +40,36 @@ TEST(Frame, TitleMayBeFormattedInPlace) {
     char again[256] = "Hourbook v1.0.006";
     EXPECT_EQ(QS_InitDLL("QS Hourbook", again, again), 1);
     EXPECT_STREQ(again, "QS Hourbook - Hourbook v1.0.006");
+}
+
+TEST(Frame, LongTitleIsFormattedWholeIntoTheCallersBuffer) {
+    // Titles past any buffer of the library's own, ending in a two-byte character that a cut at
+    // a fixed size would split.
+    for (std::size_t length : {1022u, 1023u, 1024u, 1025u, 4000u}) {
+        SCOPED_TRACE(length);
+        std::string title(length - 2, 'a');
+        title += "가";
+        const std::string expected = "QS Hourbook - " + title;
+
+        std::vector<char> out(expected.size() + 1, 'X');
+        QS_GenProgTitle("QS Hourbook", title.c_str(), out.data());
+        EXPECT_EQ(std::string(out.data()), expected);
+
+        std::vector<char> inPlace(expected.size() + 1, 'X');
+        std::memcpy(inPlace.data(), title.c_str(), title.size() + 1);
+        EXPECT_EQ(QS_InitDLL("QS Hourbook", inPlace.data(), inPlace.data()), 1);
+        EXPECT_EQ(std::string(inPlace.data()), expected);
+    }
+}
+
+TEST(Frame, BannerMayBeFormattedInPlace) {
+    char out[256] = "업무 기록";
+    QS_GenProgTitle(out, "하루 기록 v1", out);
+    EXPECT_STREQ(out, "업무 기록 - 하루 기록 v1");
+
+    char both[256] = "같은 글";
+    QS_GenProgTitle(both, both, both);
+    EXPECT_STREQ(both, "같은 글 - 같은 글");
 }
 
 TEST(Frame, FreeAndNullReleasesOnceAndIgnoresNull) {

@@ -1,5 +1,6 @@
 // Unit prefixes, values in text controls, interpolation, extremes, rounding up, colour
 // components and the text fingerprint.
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -169,8 +170,22 @@ TEST(Numeric, CeilRoundsUpAndTruncatesTowardZero) {
         double value;
         int expected;
     } cases[] = {
-        {2.0, 2},       {2.1, 3}, {-2.5, -2}, {-0.5, 0},
-        {0.0000001, 1}, {0.0, 0}, {-3.0, -3}, {1e9, 1000000000},
+        {2.0, 2},
+        {2.1, 3},
+        {-2.5, -2},
+        {-0.5, 0},
+        {0.0000001, 1},
+        {0.0, 0},
+        {-3.0, -3},
+        {1e9, 1000000000},
+        // Beyond the int range the result is held at its nearest end instead of undefined.
+        {2147483646.5, INT_MAX},
+        {1e300, INT_MAX},
+        {-2147483648.0, INT_MIN},
+        {-1e300, INT_MIN},
+        {std::nan(""), 0},
+        {HUGE_VAL, INT_MAX},
+        {-HUGE_VAL, INT_MIN},
     };
     for (const auto &c : cases)
         EXPECT_EQ(QS_ceil(c.value), c.expected) << c.value;

@@ -1,5 +1,6 @@
 // The library frame: attach and release with the loader, the program title, the single-instance
 // guard and the release helper.
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -49,10 +50,14 @@ __attribute__((destructor)) void qs_detach() {
 extern "C" {
 
 void QS_GenProgTitle(const char *banner, const char *title, char *out) {
-    // The title may already sit in out (a caller may format in place), so it is copied first.
-    static char title_copy[1024];
-    std::snprintf(title_copy, sizeof title_copy, "%s", title);
-    std::sprintf(out, "%s - %s", banner, title_copy);
+    // Banner or title may be out itself. The title goes to its final place first; that place
+    // lies past the banner's terminator, so a banner held in out survives the move.
+    static const char kJoin[] = " - ";
+    const std::size_t bannerLength = std::strlen(banner);
+    const std::size_t joinLength = sizeof kJoin - 1;
+    std::memmove(out + bannerLength + joinLength, title, std::strlen(title) + 1);
+    std::memmove(out, banner, bannerLength);
+    std::memcpy(out + bannerLength, kJoin, joinLength);
 }
 
 int QS_InitDLL(const char *banner, const char *title, char *out) {

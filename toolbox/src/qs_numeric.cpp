@@ -1,6 +1,7 @@
 // Measured values: engineering unit prefixes, values shown in and read from text controls,
 // linear interpolation, extremes of typed arrays, rounding up, colour components and a small
 // fingerprint of a text.
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -172,8 +173,8 @@ double QS_LinearInterp(const double *x, const double *y, int n, double xValue) {
 
 void Find_Max_Min_value(const void *array, int type, int count, double *max, double *min) {
     static int i;
-    // Survives between calls: with a type code it does not know, the search compares the element
-    // value of the previous call, as callers of this library have always seen it do.
+    // Survives between calls: callers rely on a type code the search does not know comparing the
+    // element read by the previous call.
     static double element;
     for (i = 0; i < count; ++i) {
         switch (type) {
@@ -202,6 +203,13 @@ void Find_Max_Min_value(const void *array, int type, int count, double *max, dou
 
 int QS_ceil(double value) {
     static int whole;
+    // Converting a double outside the int range has no defined result.
+    if (std::isnan(value))
+        return 0;
+    if (value > INT_MAX - 1.0)
+        return INT_MAX;
+    if (value <= INT_MIN)
+        return INT_MIN;
     whole = static_cast<int>(value);
     return value - whole > 0 ? whole + 1 : whole;
 }
@@ -209,7 +217,7 @@ int QS_ceil(double value) {
 int QS_ThinkVal(const char *text) {
     static std::size_t length;
     static std::size_t i;
-    // Summed without sign overflow; the result wraps like the 32-bit sum it has always been.
+    // Summed without sign overflow; callers rely on the result wrapping as a 32-bit sum.
     static unsigned int sum;
     length = std::strlen(text);
     if (length == 0)

@@ -1,9 +1,8 @@
 // Paths taken apart and shortened for display, file sizes and fields, block transfers, and text
 // moved between a text file and a text box.
 //
-// Both '\' and '/' separate path components, so Windows paths give the results they always
-// gave and POSIX paths work as well. Results are built straight from the caller's path into
-// the caller's destination (which may be the path itself), so no length limit applies here.
+// Both '\' and '/' separate path components, so Windows paths and POSIX paths both work. The
+// buffer rules are the header's.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>

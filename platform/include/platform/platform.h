@@ -13,8 +13,13 @@
 #include <cstddef>
 #include <ctime>
 
+// The library's own build defines PLATFORM_BUILDING and exports; its users import.
 #if defined(_WIN32)
+#if defined(PLATFORM_BUILDING)
+#define PLATFORM_API __declspec(dllexport)
+#else
 #define PLATFORM_API __declspec(dllimport)
+#endif
 #else
 #define PLATFORM_API __attribute__((visibility("default")))
 #endif
