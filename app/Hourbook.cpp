@@ -6,11 +6,14 @@
 #include <cstring>
 
 #include "Hourbook_INI.h"
+#include "Hourbook_Recovery.h"
+#include "Hourbook_Session.h"
 #include "Hourbook_common.h"
 #include "Hourbook_p_Menu.h"
 #include "Hourbook_p_TimerCB.h"
 #include "Hourbook_uir.h"
 #include "QS_Toolbox.h"
+#include "platform/session.h"
 
 int panelHandle;
 int pDisplay;
@@ -38,9 +41,11 @@ int Hourbook_main(int, char *argv[]) {
         return -1;
     }
 
+    SetSessionEndCallback(Hourbook_Session_End);
     Initialize_Hourbook_Before_DisplayPanel();
     DisplayPanel(panelHandle);
     Initialize_Hourbook();
+    Recovery_Offer_At_Start();
     RunUserInterface();
     Finish_Hourbook();
 
@@ -84,6 +89,9 @@ int PanelCB(int, int event, void *, int, int) {
         // A save the user declined at the not-today question still ends the program.
         if (Last_Save_Outcome() < 0)
             return 0;
+    } else if (hourbook_ini_setting.g_modified == 1) {
+        // The user chose to drop the changes: no journal offers them again.
+        Recovery_Forget();
     }
     QuitUserInterface(0);
     return 0;

@@ -6,6 +6,7 @@
 #include "Hourbook.h"
 #include "Hourbook_DayFile.h"
 #include "Hourbook_INI.h"
+#include "Hourbook_Recovery.h"
 #include "Hourbook_common.h"
 #include "Hourbook_p_Menu.h"
 #include "Hourbook_uir.h"
@@ -100,6 +101,7 @@ void mnuFSave(int, int, void *, int) {
     if (s.DataFilenameOnly[0] == '\0')
         Set_Default_Day_File();
 
+    Recovery_Keep_Previous(s.DataFilenameFullPath);
     int day_written = Save_Hourbook_Data(s.DataFilenameFullPath, &hourbook_data);
     char text_path[1024];
     snprintf(text_path, sizeof text_path, "%s", s.DataFilenameFullPath);
@@ -111,6 +113,7 @@ void mnuFSave(int, int, void *, int) {
 
     if (day_written == 1 && text_written == 1) {
         s.g_modified = 0;
+        Recovery_Forget();
         last_save_outcome = 1;
         return;
     }
@@ -135,9 +138,11 @@ void mnuFSaveAs(int, int, void *, int) {
     if (!Path_Fits(path))
         return;
     QS_GetDirectoryName_Only(path, s.WorkDir);
-    if (Save_Hourbook_Data(path, &hourbook_data) == 1)
+    Recovery_Keep_Previous(path);
+    if (Save_Hourbook_Data(path, &hourbook_data) == 1) {
         s.g_modified = 0;
-    else
+        Recovery_Forget();
+    } else
         Tell_User("데이터 파일을 저장하지 못했습니다.\n"
                   "폴더에 쓸 수 있는지 확인하거나 다른 이름으로 저장하세요.");
 }

@@ -19,3 +19,5 @@
 #define PANEL_CMD_DISPLAY 10
 #define PANEL_CMD_EXIT 11
 #define PANEL_TIMER 12
+// Shown only while the recovery journal or a previous version cannot be written.
+#define PANEL_RECOVERY_STATUS 40

@@ -18,6 +18,7 @@ namespace {
 std::deque<std::string> queuedAnswers;
 std::vector<platform_test::PopupCall> calls;
 bool autoAnswer = false;
+bool nobodyAnswers = false;
 
 std::string text(const char *s) {
     return s ? std::string(s) : std::string();
@@ -50,7 +51,11 @@ bool ask(QMessageBox::Icon icon, const char *title, const char *message, bool qu
 namespace popups {
 
 bool neverWait() {
-    return autoAnswer || script::active();
+    return autoAnswer || nobodyAnswers || script::active();
+}
+
+void stopWaiting() {
+    nobodyAnswers = true;
 }
 
 bool takeAnswer(std::string *answer) {

@@ -10,6 +10,8 @@ namespace popups {
 
 // True when popups must not wait: answers are automatic in tests and under a script.
 bool neverWait();
+// From now on no popup waits: there is nobody left to answer (the session has ended).
+void stopWaiting();
 // Takes the next queued answer into *answer; false when none is queued.
 bool takeAnswer(std::string *answer);
 // Records a popup that has been answered; under a script also writes it to the log.

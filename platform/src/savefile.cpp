@@ -1,8 +1,10 @@
 #include "platform/savefile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QString>
+#include <fcntl.h>
 #include <memory>
 #include <unistd.h>
 
@@ -13,6 +15,21 @@ struct SaveFile {
     FILE *stream = nullptr;
     explicit SaveFile(const QString &path) : file(path) {}
 };
+
+namespace {
+
+// The rename itself lives in the directory: until the directory is on the disk, a power cut may
+// bring back the old file (or neither).
+void syncDirectoryOf(const QString &path) {
+    const QByteArray dir = QFile::encodeName(QFileInfo(path).absolutePath());
+    int fd = open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    fsync(fd);
+    close(fd);
+}
+
+} // namespace
 
 SaveFile *SaveFileOpen(const char *path) {
     if (path == nullptr || *path == '\0')
@@ -53,7 +70,10 @@ int SaveFileCommit(SaveFile *file) {
         sf->file.commit(); // removes the temporary file, leaves the target alone
         return 0;
     }
-    return sf->file.commit() ? 1 : 0;
+    if (!sf->file.commit())
+        return 0;
+    syncDirectoryOf(sf->file.fileName());
+    return 1;
 }
 
 void SaveFileDiscard(SaveFile *file) {

@@ -205,6 +205,10 @@ PLATFORM_API int DeleteGraphPlot(int panel, int control, int plotHandle, int ref
 // is written to pathOut (at most pathSize bytes with its terminator).
 PLATFORM_API int MessagePopup(const char *title, const char *text);
 PLATFORM_API int ConfirmPopup(const char *title, const char *text);
+// Asks with two answers in the caller's words: 1 for the first, 2 for the second, 0 when the
+// box is closed or Escape is pressed. Tests and scripts answer "1", "2" or anything else for 0.
+PLATFORM_API int ChoicePopup(const char *title, const char *message, const char *first,
+                             const char *second);
 PLATFORM_API int FileSelectPopup(const char *defaultDirectory, const char *defaultFileName,
                                  const char *fileTypeList, const char *title, int buttonLabel,
                                  int restrictDirectory, int restrictExtension, int allowCancel,

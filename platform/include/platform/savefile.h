@@ -14,7 +14,8 @@ struct SaveFile;
 // no permission). The stream is binary; the program's text files use '\n' line ends.
 PLATFORM_API SaveFile *SaveFileOpen(const char *path);
 PLATFORM_API FILE *SaveFileStream(SaveFile *file);
-// Flushes, syncs and closes the stream, then renames the temporary file over the target.
+// Flushes, syncs and closes the stream, renames the temporary file over the target and syncs
+// the directory, so the new file survives a power cut once this returns.
 // 1 when the target now holds exactly what was written; 0 otherwise, with the target untouched
 // and the temporary file removed. The handle is released either way.
 PLATFORM_API int SaveFileCommit(SaveFile *file);

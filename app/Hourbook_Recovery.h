@@ -1,0 +1,43 @@
+// The safety net under the day record: a journal of unsaved changes that survives a crash, a
+// power cut or a logout, the offer to restore it at start-up, and the previous version of every
+// day file a save replaces. All of it lives in a "recovery" folder beside the settings file,
+// in the day-file format, so the one reader reads every file there.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// recovery/<day file name>.journal: the whole unsaved record of that day file.
+// recovery/<day file name>.journal.path: the full path of the day file it belongs to.
+// recovery/<day file name>.prev: the day file as it was before the last save replaced it.
+#define RECOVERY_FOLDER "recovery"
+#define RECOVERY_JOURNAL_SUFFIX ".journal"
+#define RECOVERY_OWNER_SUFFIX ".path"
+#define RECOVERY_PREVIOUS_SUFFIX ".prev"
+
+// The recovery folder (the settings file's folder joined with "recovery").
+std::string Recovery_Folder(void);
+// The journal and the previous version kept for the day file at path.
+std::string Recovery_Journal_Path(const char *dayFilePath);
+std::string Recovery_Previous_Path(const char *dayFilePath);
+
+// Brings the journal up to date with the record, once a clock tick: writes it when there are
+// unsaved changes it does not hold yet (a burst of edits costs one write), removes it once
+// nothing is unsaved. A write that fails is shown once in the window and tried again on the
+// next tick; editing never waits for it.
+void Recovery_Tick(void);
+// The same at once, for a session that is ending.
+void Recovery_Write_Now(void);
+// The unsaved changes were saved or deliberately dropped: the journal of this session goes now.
+void Recovery_Forget(void);
+// From now on the journal is never removed: the program is ending under the user, and what the
+// questions closed on the way out answer must not count as a choice.
+void Recovery_Hold(void);
+// Before a save replaces the day file at path: keeps what is there as its previous version,
+// unless it already holds exactly the record. 1 kept or nothing to keep, 0 could not keep it
+// (shown in the window; the save goes on).
+int Recovery_Keep_Previous(const char *dayFilePath);
+// At start-up, with the window shown: offers each journal newer than its day file (or without
+// one), newest first, with 복구 / 버리기. 복구 makes it the shown record with unsaved changes;
+// 버리기 deletes it; a journal that does not read whole is moved aside and reported.
+void Recovery_Offer_At_Start(void);

@@ -1,0 +1,60 @@
+// A question whose two answers carry the caller's own words (복구 / 버리기), where yes and no
+// would leave the user guessing what each does.
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "platform/platform.h"
+#include "popups.h"
+#include "registry.h"
+#include "textcodec.h"
+
+namespace {
+
+std::string text(const char *s) {
+    return s ? std::string(s) : std::string();
+}
+
+int ask(const char *title, const char *message, const char *first, const char *second) {
+    QMessageBox box(QMessageBox::Question, textcodec::fromCp949(title),
+                    textcodec::fromCp949(message), QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    QPushButton *one = box.addButton(textcodec::fromCp949(first), QMessageBox::AcceptRole);
+    QPushButton *two = box.addButton(textcodec::fromCp949(second), QMessageBox::DestructiveRole);
+    // Neither answer is taken by accident: Enter chooses the first, Escape and the close button
+    // choose nothing.
+    box.setDefaultButton(one);
+    QPushButton *neither = box.addButton(QMessageBox::Cancel);
+    neither->hide();
+    box.setEscapeButton(neither);
+    box.exec();
+    if (box.clickedButton() == one)
+        return 1;
+    if (box.clickedButton() == two)
+        return 2;
+    return 0;
+}
+
+} // namespace
+
+int ChoicePopup(const char *title, const char *message, const char *first, const char *second) {
+    platform_test::PopupCall call;
+    call.kind = "choice";
+    call.title = text(title);
+    call.text = text(message);
+    std::string answer;
+    if (popups::takeAnswer(&answer)) {
+        call.answered = true;
+        const int chosen = answer == "1" ? 1 : answer == "2" ? 2 : 0;
+        popups::record(call, answer, chosen);
+        return chosen;
+    }
+    if (popups::neverWait() || !registry::guiReady()) {
+        popups::record(call, "", 0);
+        return 0;
+    }
+    const int chosen = ask(title, message, first, second);
+    popups::record(call, std::to_string(chosen), chosen);
+    return chosen;
+}

@@ -1,0 +1,400 @@
+// The recovery journal, the start-up offer and the previous version of a replaced day file,
+// driven as a user drives the program: real clicks, cell edits and menu items on the shown
+// main panel, timer ticks of the real timer control, popups answered through the test seam.
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "Hourbook_Recovery.h"
+#include "support/app_fixture.h"
+#include "support/day_file_bytes.h"
+#include "support/test_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using daybytes::header;
+
+class Recovery : public AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        startUp();
+    }
+
+    std::string dayFile() const { return file("HB_20040505.dat"); }
+    std::string journal() const { return file("recovery/HB_20040505.dat.journal"); }
+    std::string previous() const { return file("recovery/HB_20040505.dat.prev"); }
+
+    static void tick() { ASSERT_EQ(platform_test::fireTimer(panelHandle, PANEL_TIMER), 0); }
+    static void click(int control) {
+        ASSERT_EQ(platform_test::clickButton(panelHandle, control), 0) << control;
+    }
+    static void choose(const char *callback) {
+        ASSERT_EQ(platform_test::chooseMenuItem(panelHandle, callback), 0) << callback;
+    }
+    static void type(int column, int row, const char *text) {
+        ASSERT_EQ(platform_test::typeIntoTableCell(panelHandle, PANEL_TABLE, MakePoint(column, row),
+                                                   text),
+                  0);
+    }
+
+    // What the file at path holds as a day file, as the program's reader reads it; empty when
+    // it does not read.
+    static std::string dayFileBytes(const std::string &path) {
+        DAY_RECORD read{};
+        std::vector<TASK_ITEM> items(HOURBOOK_CAPACITY);
+        read.capacity = HOURBOOK_CAPACITY;
+        read.items = items.data();
+        if (Open_Hourbook_Data(path.c_str(), &read) != 1)
+            return "";
+        return recordBytes(read);
+    }
+    static std::string recordBytes(const DAY_RECORD &r) {
+        std::string out = header(10, r.year, r.month, r.day, r.count);
+        for (int i = 0; i < r.count; ++i)
+            out += std::string(reinterpret_cast<const char *>(&r.items[i]), sizeof(TASK_ITEM));
+        return out;
+    }
+
+    static std::vector<platform_test::PopupCall> popupsOf(const std::string &kind) {
+        std::vector<platform_test::PopupCall> out;
+        for (const auto &p : platform_test::popupCalls())
+            if (p.kind == kind)
+                out.push_back(p);
+        return out;
+    }
+
+    // Puts a file in place with a given age, so "newer than its day file" does not hang on the
+    // file system's clock granularity.
+    void place(const std::string &path, const std::string &bytes, int secondsAgo) const {
+        fs::create_directories(fs::path(path).parent_path());
+        testfiles::writeAll(path, bytes);
+        fs::last_write_time(path,
+                            fs::file_time_type::clock::now() - std::chrono::seconds(secondsAgo));
+    }
+
+    static ino_t inode(const std::string &path) {
+        struct stat st {};
+        return stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+    }
+};
+
+struct EditCase {
+    const char *name;
+    void (*edit)();
+};
+
+// Every kind of change to the record reaches the journal on the next tick of the clock, which
+// the resource file makes tick at least once a second.
+TEST_F(Recovery, EveryKindOfEditReachesTheJournalOnTheNextTick) {
+    const EditCase cases[] = {
+        {"append", [] { click(PANEL_CMD_APPEND); }},
+        {"stamp start",
+         [] {
+             apptest::pinTime(10, 11, 0);
+             click(PANEL_CMD_START);
+         }},
+        {"stamp end",
+         [] {
+             apptest::pinTime(10, 42, 0);
+             click(PANEL_CMD_STOP);
+         }},
+        {"cell edit", [] { type(5, 1, "회의 준비"); }},
+        {"second append", [] { click(PANEL_CMD_APPEND); }},
+        {"delete", [] { click(PANEL_CMD_DELETE); }},
+    };
+    for (const EditCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string before = testfiles::exists(journal()) ? dayFileBytes(journal()) : "";
+        c.edit();
+        ASSERT_EQ(hourbook_ini_setting.g_modified, 1);
+        EXPECT_EQ(testfiles::exists(journal()) ? dayFileBytes(journal()) : "", before)
+            << "nothing is written before the tick";
+        tick();
+        EXPECT_EQ(dayFileBytes(journal()), recordBytes(hourbook_data));
+    }
+    EXPECT_EQ(hourbook_data.count, 1);
+    EXPECT_STREQ(hourbook_data.items[0].summary, "회의 준비");
+    EXPECT_TRUE(popupsOf("message").empty());
+}
+
+TEST_F(Recovery, ABurstOfEditsCostsOneWriteAndAnIdleTickNone) {
+    click(PANEL_CMD_APPEND);
+    type(3, 1, "업무");
+    type(4, 1, "A");
+    tick();
+    const ino_t written = inode(journal());
+    ASSERT_NE(written, 0u);
+    // Every write replaces the file through a new one, so an unchanged inode means no write.
+    tick();
+    tick();
+    EXPECT_EQ(inode(journal()), written);
+    type(4, 1, "B");
+    tick();
+    EXPECT_NE(inode(journal()), written);
+}
+
+TEST_F(Recovery, TheJournalHoldsTheRecordInTheDayFileFormatAndNamesItsDayFile) {
+    apptest::pinTime(9, 30, 0);
+    click(PANEL_CMD_APPEND);
+    type(5, 1, "summary");
+    tick();
+    EXPECT_EQ(testfiles::readAll(journal()),
+              header(10, 2004, 5, 5, 1) +
+                  daybytes::item(9 * 3600 + 30 * 60, -1, "", "", "summary", " "));
+    EXPECT_EQ(testfiles::readAll(journal() + ".path"), dayFile() + "\n");
+    struct stat st {};
+    ASSERT_EQ(stat(file("recovery").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u) << "the folder is the user's alone";
+}
+
+struct EndCase {
+    const char *name;
+    void (*end)();
+};
+
+// Whenever the changes are saved or dropped on purpose, the journal goes.
+TEST_F(Recovery, TheJournalIsRemovedOnceNothingIsUnsaved) {
+    const EndCase cases[] = {
+        {"save", [] { choose("mnuFSave"); }},
+        {"save as",
+         [] {
+             platform_test::queueAnswers({testfiles::tempDir() + "/other.dat"});
+             choose("mnuFSaveAs");
+         }},
+        {"new, then a tick",
+         [] {
+             choose("mnuFNew");
+             tick();
+         }},
+    };
+    for (const EndCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        click(PANEL_CMD_APPEND);
+        tick();
+        ASSERT_TRUE(testfiles::exists(journal()));
+        c.end();
+        EXPECT_EQ(hourbook_ini_setting.g_modified, 0);
+        EXPECT_FALSE(testfiles::exists(journal()));
+        EXPECT_FALSE(testfiles::exists(journal() + ".path"));
+    }
+}
+
+TEST_F(Recovery, ClosingWithoutSavingRemovesTheJournalAndClosingWithSavingToo) {
+    struct Case {
+        const char *answer;
+        bool saved;
+    } const cases[] = {{"no", false}, {"yes", true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.answer);
+        click(PANEL_CMD_APPEND);
+        tick();
+        ASSERT_TRUE(testfiles::exists(journal()));
+        platform_test::queueAnswers({c.answer});
+        ASSERT_EQ(platform_test::closeWindow(panelHandle), 0);
+        EXPECT_FALSE(testfiles::exists(journal()));
+        EXPECT_EQ(testfiles::exists(dayFile()), c.saved);
+        RunUserInterface(); // takes the quit the close asked for
+    }
+}
+
+TEST_F(Recovery, StartUpOffersANewerJournalAndRestoreShowsItUnsaved) {
+    const std::string saved =
+        header(10, 2004, 5, 5, 1) + daybytes::item(3600, 7200, "업무", "", "old");
+    const std::string unsaved = header(10, 2004, 5, 5, 2) +
+                                daybytes::item(3600, 7200, "업무", "", "old") +
+                                daybytes::item(7200, -1, "가정", "T", "new", "details");
+    place(dayFile(), saved, 60);
+    place(journal(), unsaved, 10);
+    startUp();
+    ASSERT_EQ(hourbook_data.count, 1) << "today's file was read first";
+
+    platform_test::clearPopupCalls();
+    platform_test::queueAnswers({"1"});
+    Recovery_Offer_At_Start();
+
+    const auto offers = popupsOf("choice");
+    ASSERT_EQ(offers.size(), 1u);
+    EXPECT_EQ(offers[0].title, "복구");
+    EXPECT_NE(offers[0].text.find("2004년 5월 5일, 항목 2개"), std::string::npos) << offers[0].text;
+    EXPECT_NE(offers[0].text.find("HB_20040505.dat"), std::string::npos);
+    EXPECT_EQ(recordBytes(hourbook_data), unsaved);
+    EXPECT_EQ(hourbook_ini_setting.g_modified, 1);
+    EXPECT_EQ(std::string(hourbook_ini_setting.DataFilenameFullPath), dayFile());
+    ASSERT_EQ(rows(), 2);
+    EXPECT_EQ(cell(5, 2), "new");
+    EXPECT_EQ(cell(4, 2), "T");
+    EXPECT_EQ(cell(2, 2), "--:--");
+    EXPECT_EQ(testfiles::readAll(dayFile()), saved) << "the user still chooses to save";
+
+    // The journal is this record already; it stays until a save.
+    const ino_t journaled = inode(journal());
+    tick();
+    EXPECT_EQ(inode(journal()), journaled);
+    choose("mnuFSave");
+    EXPECT_EQ(testfiles::readAll(dayFile()), unsaved);
+    EXPECT_FALSE(testfiles::exists(journal()));
+}
+
+struct OfferCase {
+    const char *name;
+    int dayFileAge; // seconds; -1: no day file
+    int journalAge;
+    const char *answer;
+    bool offered;
+    bool restored;
+    bool journalKept;
+};
+
+TEST_F(Recovery, WhichJournalsAreOfferedAndWhatEachAnswerDoes) {
+    const OfferCase cases[] = {
+        {"no day file, restore", -1, 10, "1", true, true, true},
+        {"newer, discard", 60, 10, "2", true, false, false},
+        {"newer, box closed: decide later", 60, 10, "", true, false, true},
+        {"older than its day file", 10, 60, "1", false, false, true},
+    };
+    const std::string saved = header(10, 2004, 5, 5, 0);
+    const std::string unsaved =
+        header(10, 2004, 5, 5, 1) + daybytes::item(60, 120, "", "", "journaled");
+    for (const OfferCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(dayFile());
+        if (c.dayFileAge >= 0)
+            place(dayFile(), saved, c.dayFileAge);
+        place(journal(), unsaved, c.journalAge);
+        startUp();
+        platform_test::clearPopupCalls();
+        platform_test::queueAnswers({c.answer});
+        Recovery_Offer_At_Start();
+        EXPECT_EQ(popupsOf("choice").size(), c.offered ? 1u : 0u);
+        EXPECT_EQ(recordBytes(hourbook_data) == unsaved, c.restored);
+        EXPECT_EQ(hourbook_ini_setting.g_modified, c.restored ? 1 : 0);
+        EXPECT_EQ(testfiles::exists(journal()), c.journalKept);
+        Recovery_Forget();
+        hourbook_ini_setting.g_modified = 0;
+    }
+}
+
+TEST_F(Recovery, AJournalLeftForLaterIsSetAsideNotOverwrittenByNewEdits) {
+    const std::string unsaved = header(10, 2004, 5, 5, 1) + daybytes::item(60, 120, "", "", "left");
+    place(journal(), unsaved, 10);
+    startUp();
+    platform_test::queueAnswers({""});
+    Recovery_Offer_At_Start();
+    click(PANEL_CMD_APPEND);
+    tick();
+    EXPECT_EQ(testfiles::readAll(journal() + ".old"), unsaved);
+    EXPECT_EQ(dayFileBytes(journal()), recordBytes(hourbook_data));
+}
+
+struct DamagedCase {
+    const char *name;
+    std::string bytes;
+};
+
+TEST_F(Recovery, ADamagedJournalIsMovedAsideAndReportedOnce) {
+    const DamagedCase cases[] = {
+        {"empty", ""},
+        {"not a day file", "Hourbook Text Data File version 1.0\n"},
+        {"other version", header(11, 2004, 5, 5, 0)},
+        {"cut inside an item", header(10, 2004, 5, 5, 2) + daybytes::item(60, 120, "", "", "a") +
+                                   daybytes::item(60, 120, "", "", "b").substr(0, 400)},
+        {"count past a day", header(10, 2004, 5, 5, 101)},
+    };
+    for (const DamagedCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(file("recovery"));
+        place(journal(), c.bytes, 10);
+        startUp();
+        const std::string shown = recordBytes(hourbook_data);
+        for (int start = 0; start < 2; ++start) {
+            platform_test::clearPopupCalls();
+            Recovery_Offer_At_Start();
+            EXPECT_TRUE(popupsOf("choice").empty());
+            EXPECT_EQ(popupsOf("message").size(), start == 0 ? 1u : 0u) << "start " << start;
+        }
+        EXPECT_FALSE(testfiles::exists(journal()));
+        EXPECT_EQ(testfiles::readAll(journal() + ".damaged"), c.bytes) << "never deleted";
+        EXPECT_EQ(recordBytes(hourbook_data), shown) << "never loaded half";
+        EXPECT_EQ(hourbook_ini_setting.g_modified, 0);
+    }
+    // A second damaged journal of the same name keeps the first one set aside.
+    place(journal(), "x", 10);
+    Recovery_Offer_At_Start();
+    EXPECT_EQ(testfiles::readAll(journal() + ".damaged"), cases[4].bytes);
+    EXPECT_EQ(testfiles::readAll(journal() + ".damaged.2"), "x");
+}
+
+TEST_F(Recovery, ASaveThatReplacesADayFileKeepsThePreviousVersionByteForByte) {
+    // Bytes after a text's terminator carry no meaning, and a reader may not keep them: the
+    // previous version is a copy of the file, not of what was read from it.
+    std::string before = header(10, 2004, 5, 5, 1) + daybytes::item(60, 120, "업무", "", "first");
+    before[31 + 8 + 10] = 'x';
+    place(dayFile(), before, 60);
+    startUp();
+    click(PANEL_CMD_APPEND);
+    choose("mnuFSave");
+    EXPECT_EQ(testfiles::readAll(previous()), before);
+    const std::string second = testfiles::readAll(dayFile());
+
+    // Saving what the file already holds replaces nothing worth keeping: the one previous
+    // version stays the real one.
+    choose("mnuFSave");
+    EXPECT_EQ(testfiles::readAll(previous()), before);
+
+    type(5, 2, "changed");
+    choose("mnuFSave");
+    EXPECT_EQ(testfiles::readAll(previous()), second);
+}
+
+TEST_F(Recovery, SaveAsOverAnExistingFileKeepsItsPreviousVersion) {
+    const std::string other = file("elsewhere.dat");
+    const std::string before = header(10, 2003, 1, 2, 0);
+    place(other, before, 60);
+    click(PANEL_CMD_APPEND);
+    platform_test::queueAnswers({other});
+    choose("mnuFSaveAs");
+    EXPECT_EQ(testfiles::readAll(file("recovery/elsewhere.dat.prev")), before);
+    EXPECT_EQ(dayFileBytes(other), recordBytes(hourbook_data));
+}
+
+TEST_F(Recovery, AJournalThatCannotBeWrittenIsShownOnceInTheWindowAndTriedAgain) {
+    // A file where the folder should be: nothing can be written into it.
+    testfiles::writeAll(file("recovery"), "in the way");
+    click(PANEL_CMD_APPEND);
+    for (int i = 0; i < 5; ++i)
+        tick();
+    EXPECT_TRUE(platform_test::popupCalls().empty()) << "no popup, let alone one a tick";
+    int visible = 0;
+    GetCtrlAttribute(panelHandle, PANEL_RECOVERY_STATUS, ATTR_VISIBLE, &visible);
+    EXPECT_EQ(visible, 1);
+    EXPECT_NE(platform_test::shownText(panelHandle, PANEL_RECOVERY_STATUS).find("복구 파일"),
+              std::string::npos);
+
+    // Editing goes on meanwhile, and the next tick after the way is clear writes everything.
+    type(5, 1, "still typing");
+    fs::remove(file("recovery"));
+    tick();
+    EXPECT_EQ(dayFileBytes(journal()), recordBytes(hourbook_data));
+    GetCtrlAttribute(panelHandle, PANEL_RECOVERY_STATUS, ATTR_VISIBLE, &visible);
+    EXPECT_EQ(visible, 0);
+}
+
+TEST_F(Recovery, TheFolderFollowsTheSettingsFile) {
+    const std::string settings = file("config");
+    fs::create_directories(settings);
+    std::snprintf(hourbook_ini_setting.ini_pathname, sizeof hourbook_ini_setting.ini_pathname,
+                  "%s/Hourbook.ini", settings.c_str());
+    EXPECT_EQ(Recovery_Folder(), settings + "/recovery");
+    click(PANEL_CMD_APPEND);
+    tick();
+    EXPECT_TRUE(testfiles::exists(settings + "/recovery/HB_20040505.dat.journal"));
+    EXPECT_FALSE(testfiles::exists(journal()));
+}
+
+} // namespace
