@@ -16,8 +16,12 @@ QS_INIDE hourbook_ini_de[3];
 void Initialize_Hourbook_INI(void) {
     HOURBOOK_INI_SETTING &s = hourbook_ini_setting;
     GetProjectDir(s.project_dir, sizeof s.project_dir);
-    MakePathname(s.project_dir, "Hourbook.ini", s.ini_pathname, sizeof s.ini_pathname);
-    MakePathname(s.project_dir, "Hourbook_default.ini", s.ini_default_pathname,
+    // Beside the day files when the program runs from its own folder; in the user's
+    // configuration folder when it is installed.
+    char settings_dir[sizeof s.project_dir];
+    GetSettingsDir(settings_dir, sizeof settings_dir);
+    MakePathname(settings_dir, "Hourbook.ini", s.ini_pathname, sizeof s.ini_pathname);
+    MakePathname(settings_dir, "Hourbook_default.ini", s.ini_default_pathname,
                  sizeof s.ini_default_pathname);
     static_assert(sizeof s.WorkDir == sizeof s.project_dir, "the same path buffer");
     std::memcpy(s.WorkDir, s.project_dir, sizeof s.WorkDir);

@@ -10,6 +10,7 @@
 
 #include "platform/platform.h"
 #include "platform/testing.h"
+#include "userdirs.h"
 
 namespace {
 
@@ -45,21 +46,34 @@ int copyBounded(const std::string &text, char *out, int size) {
     return UIE_NO_ERROR;
 }
 
-} // namespace
-
-int GetProjectDir(char *directory, int size) {
+// The folder for the program's files (userdirs.h): beside the program, or the user's own.
+// A test's folder stands in for both.
+int userFolder(std::string (*choose)(const std::string &, bool *), char *directory, int size) {
     std::string dir;
     {
         std::lock_guard<std::mutex> guard(overrideLock);
         dir = projectDirOverride;
     }
+    bool made = true;
     if (dir.empty())
-        dir = executableDir();
+        dir = choose(executableDir(), &made);
     if (dir.empty()) {
         copyBounded(std::string(), directory, size);
         return UIE_NO_FILE;
     }
-    return copyBounded(dir, directory, size);
+    // A folder that could not be made is still named, so that saving there fails visibly.
+    const int rc = copyBounded(dir, directory, size);
+    return rc == UIE_NO_ERROR && !made ? UIE_NO_FILE : rc;
+}
+
+} // namespace
+
+int GetProjectDir(char *directory, int size) {
+    return userFolder(userdirs::dataDir, directory, size);
+}
+
+int GetSettingsDir(char *directory, int size) {
+    return userFolder(userdirs::configDir, directory, size);
 }
 
 int MakePathname(const char *directory, const char *fileName, char *path, int size) {

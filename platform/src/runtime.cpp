@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFontDatabase>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QTimer>
 #include <QTranslator>
@@ -160,6 +161,9 @@ int InitCVIRTE(void *, char **argv, void *) {
     std::setlocale(LC_ALL, "C");
     std::setlocale(LC_CTYPE, ctype.c_str());
     QApplication::setQuitOnLastWindowClosed(false);
+    // Desktops match windows to the menu entry (and its icon) by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(HB_APP_ID));
+    QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(HB_APP_ID)));
     loadKoreanTranslations(app);
     chooseKoreanFont();
     return 1;

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
 #include <QJsonArray>
@@ -15,6 +16,8 @@
 #include <QWidget>
 #include <cmath>
 #include <set>
+
+#include "userdirs.h"
 
 namespace {
 
@@ -91,11 +94,19 @@ LoadError callbackKey(const QJsonObject &object, const QString &where,
     return {};
 }
 
+// A relative name is the program's own: beside it (a build or portable copy), else in the
+// installed tree's shared data.
 QString resolve(const char *fileName) {
     QString name = QFile::decodeName(fileName);
     if (QDir::isAbsolutePath(name))
         return name;
-    return QDir(QCoreApplication::applicationDirPath()).filePath(name);
+    const QString programDir = QCoreApplication::applicationDirPath();
+    const QString beside = QDir(programDir).filePath(name);
+    const QString shared =
+        QDir(QFile::decodeName(
+                 userdirs::sharedDataDir(QFile::encodeName(programDir).toStdString()).c_str()))
+            .filePath(name);
+    return QFileInfo::exists(beside) || !QFileInfo::exists(shared) ? beside : shared;
 }
 
 LoadError readPanelObject(const char *fileName, int resourceId, QJsonObject *out) {

@@ -215,7 +215,13 @@ PLATFORM_API int FileSelectPopup(const char *defaultDirectory, const char *defau
                                  int allowMakeDirectory, char *pathOut, int pathSize);
 
 // Paths: the program's directory, and a directory joined with a name by the platform's separator.
+// An installed program (its folder cannot be written, or its data sits in ../share/hourbook/)
+// keeps the user's files elsewhere: GetProjectDir then names $XDG_DATA_HOME/hourbook and
+// GetSettingsDir $XDG_CONFIG_HOME/hourbook (defaults ~/.local/share, ~/.config), made on first
+// use readable by the user alone; UIE_NO_FILE when it could not be made. Run from a folder it
+// can write, both name the program's own directory.
 PLATFORM_API int GetProjectDir(char *directory, int size);
+PLATFORM_API int GetSettingsDir(char *directory, int size);
 PLATFORM_API int MakePathname(const char *directory, const char *fileName, char *path, int size);
 
 // The clock behind every reading of the time in the program and the toolbox.

@@ -39,8 +39,8 @@ PLATFORM_API void clearPopupCalls();
 PLATFORM_API void setAutoAnswer(bool on);
 
 // --- Places ------------------------------------------------------------------------------
-// Replaces what GetProjectDir reports (the program's directory), so tests work in their own
-// temporary folder. Empty restores the real one.
+// Replaces what GetProjectDir and GetSettingsDir report (the program's directory), so tests
+// work in their own temporary folder. Empty restores the real one.
 PLATFORM_API void setProjectDir(const std::string &dir);
 // Replaces the key under which CheckForDuplicateAppInstance looks for another instance.
 PLATFORM_API void setInstanceKey(const std::string &key);
