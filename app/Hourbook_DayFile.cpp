@@ -2,9 +2,9 @@
 // layout. Open_Hourbook_Data lives here too: it only fetches a file's bytes for the parser.
 #include "Hourbook_DayFile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 
 namespace {
 
@@ -117,13 +117,22 @@ int Open_Hourbook_Data(const char *path, DAY_RECORD *record) {
     FILE *fp = std::fopen(path, "rb");
     if (fp == nullptr)
         return 0;
-    // One byte more than the largest acceptable file would change nothing: what follows the
-    // last announced item is never looked at, so the read stops there.
+    // What follows the last item a record can hold is never looked at, so the read stops
+    // there; storage grows with the bytes actually read, not with the record's capacity.
     const size_t bound = Hourbook_Data_Max_Bytes(record->capacity);
-    std::unique_ptr<unsigned char[]> bytes(new unsigned char[bound]);
-    const size_t size = std::fread(bytes.get(), 1, bound, fp);
+    constexpr size_t kChunk = 64 * 1024;
+    std::vector<unsigned char> bytes;
+    size_t size = 0;
+    while (size < bound) {
+        bytes.resize(std::min(bound, size + kChunk));
+        const size_t wanted = bytes.size() - size;
+        const size_t got = std::fread(bytes.data() + size, 1, wanted, fp);
+        size += got;
+        if (got < wanted)
+            break;
+    }
     std::fclose(fp);
-    return Parse_Hourbook_Data(bytes.get(), size, record);
+    return Parse_Hourbook_Data(bytes.data(), size, record);
 }
 
 const char *Open_Failure_Text(int result) {
