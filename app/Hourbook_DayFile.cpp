@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -118,21 +119,25 @@ int Open_Hourbook_Data(const char *path, DAY_RECORD *record) {
     if (fp == nullptr)
         return 0;
     // What follows the last item a record can hold is never looked at, so the read stops
-    // there; storage grows with the bytes actually read, not with the record's capacity.
+    // there. Storage starts at a full day of the program's capacity and grows only for a
+    // larger record whose file really is larger; it is not cleared, since only read bytes are
+    // parsed.
     const size_t bound = Hourbook_Data_Max_Bytes(record->capacity);
-    constexpr size_t kChunk = 64 * 1024;
-    std::vector<unsigned char> bytes;
+    size_t room = std::min(bound, Hourbook_Data_Max_Bytes(HOURBOOK_CAPACITY));
+    std::unique_ptr<unsigned char[]> bytes(new unsigned char[room]);
     size_t size = 0;
-    while (size < bound) {
-        bytes.resize(std::min(bound, size + kChunk));
-        const size_t wanted = bytes.size() - size;
-        const size_t got = std::fread(bytes.data() + size, 1, wanted, fp);
-        size += got;
-        if (got < wanted)
+    for (;;) {
+        size += std::fread(bytes.get() + size, 1, room - size, fp);
+        if (size < room || room == bound)
             break;
+        const size_t larger = std::min(bound, room * 2);
+        std::unique_ptr<unsigned char[]> grown(new unsigned char[larger]);
+        std::memcpy(grown.get(), bytes.get(), size);
+        bytes = std::move(grown);
+        room = larger;
     }
     std::fclose(fp);
-    return Parse_Hourbook_Data(bytes.data(), size, record);
+    return Parse_Hourbook_Data(bytes.get(), size, record);
 }
 
 const char *Open_Failure_Text(int result) {

@@ -98,6 +98,18 @@ TEST_F(DayFileParser, LargestFileFollowsTheCapacity) {
     EXPECT_EQ(Parse_Hourbook_Data(reinterpret_cast<const unsigned char *>(three.data()),
                                   three.size(), &small.record),
               -3);
+    // A record larger than the program's reads a file larger than a full day of 100 items.
+    Storage large(250);
+    std::string items;
+    for (int i = 0; i < 250; ++i)
+        items += item(i, i + 1, "a", "b", "c");
+    const std::string path = file("large.dat");
+    testfiles::writeAll(path, header(10, 2024, 3, 4, 250) + items + "tail");
+    EXPECT_EQ(Open_Hourbook_Data(path.c_str(), &large.record), 1);
+    EXPECT_EQ(large.record.count, 250);
+    EXPECT_EQ(large.items[249].start, 249);
+    testfiles::writeAll(path, header(10, 2024, 3, 4, 250) + items.substr(1));
+    EXPECT_EQ(Open_Hourbook_Data(path.c_str(), &large.record), -3);
 }
 
 TEST_F(DayFileParser, EncoderWritesTheLayoutByteForByte) {
