@@ -10,6 +10,8 @@
 #include "Hourbook_Session.h"
 #include "Hourbook_common.h"
 #include "Hourbook_p_Menu.h"
+#include "Hourbook_p_Navigate.h"
+#include "Hourbook_p_Period.h"
 #include "Hourbook_p_TimerCB.h"
 #include "Hourbook_uir.h"
 #include "QS_Toolbox.h"
@@ -76,6 +78,8 @@ void Register_Hourbook_Callbacks(void) {
     RegisterMenuCallback("mnuTDelete", mnuTDelete);
     RegisterMenuCallback("mnuTStart", mnuTStart);
     RegisterMenuCallback("mnuTStop", mnuTStop);
+    Register_Navigate_Callbacks();
+    Register_Period_Callbacks();
 }
 
 int PanelCB(int, int event, void *, int, int) {

@@ -21,3 +21,28 @@
 #define PANEL_TIMER 12
 // Shown only while the recovery journal or a previous version cannot be written.
 #define PANEL_RECOVERY_STATUS 40
+
+// Main panel: day navigation beside the record date.
+#define PANEL_PREV_DAY 30
+#define PANEL_NEXT_DAY 31
+#define PANEL_JUMP_DAY 32
+
+// Jump panel: a calendar to choose a day.
+#define P_JUMP 13
+#define P_JUMP_CALENDAR 2
+
+// Period report panel.
+#define P_PERIOD 12
+#define P_PERIOD_FROM 3
+#define P_PERIOD_TO 5
+#define P_PERIOD_THIS_WEEK 6
+#define P_PERIOD_LAST_WEEK 7
+#define P_PERIOD_THIS_MONTH 8
+#define P_PERIOD_LAST_MONTH 9
+#define P_PERIOD_THIS_YEAR 10
+#define P_PERIOD_FOLDER 11
+#define P_PERIOD_TABLE 12
+#define P_PERIOD_CHART 13
+#define P_PERIOD_NOTES 14
+#define P_PERIOD_CSV 15
+#define P_PERIOD_JSON 16

@@ -173,9 +173,11 @@ TEST(ResourceFile, HoldsWhatTheProgramRelies) {
         for (const QJsonValue &item : menu["items"].toArray())
             if (item["callback"].isString())
                 shortcuts[item["callback"].toString()] = item["shortcut"].toString();
-    const char *callbacks[] = {"mnuFNew",      "mnuFOpen",        "mnuFSave", "mnuFSaveAs",
-                               "mnuFSaveText", "mnuFDisplayText", "mnuFExit", "mnuTAppend",
-                               "mnuTDelete",   "mnuTStart",       "mnuTStop"};
+    const char *callbacks[] = {
+        "mnuFNew",      "mnuFOpen",        "mnuFSave",         "mnuFSaveAs",
+        "mnuFSaveText", "mnuFDisplayText", "mnuFPeriodReport", "mnuFExit",
+        "mnuTAppend",   "mnuTDelete",      "mnuTStart",        "mnuTStop",
+        "mnuGPrevDay",  "mnuGNextDay",     "mnuGToday",        "mnuGJumpDay"};
     EXPECT_EQ(shortcuts.size(), std::size(callbacks));
     for (const char *name : callbacks)
         EXPECT_EQ(shortcuts.count(name), 1u) << name;
@@ -184,6 +186,8 @@ TEST(ResourceFile, HoldsWhatTheProgramRelies) {
     EXPECT_EQ(shortcuts["mnuFSave"], "Ctrl+S");
     EXPECT_EQ(shortcuts["mnuFSaveAs"], "Ctrl+Shift+S");
     EXPECT_EQ(shortcuts["mnuFExit"], "Ctrl+Q");
+    EXPECT_EQ(shortcuts["mnuGPrevDay"], "Alt+Left");
+    EXPECT_EQ(shortcuts["mnuGNextDay"], "Alt+Right");
 
     bool textBox = false;
     for (const QJsonValue &c : displayPanel["controls"].toArray())

@@ -1,0 +1,249 @@
+#include "Hourbook_p_Navigate.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include "Hourbook.h"
+#include "Hourbook_INI.h"
+#include "Hourbook_common.h"
+#include "Hourbook_p_Menu.h"
+#include "Hourbook_uir.h"
+#include "QS_Toolbox.h"
+#include "platform/more_controls.h"
+
+#define HOURBOOK_UIR "Hourbook.uir"
+#define UNSAVED_QUESTION "파일이 저장되지 않았습니다. 저장할까요?"
+
+int pJump = 0;
+
+namespace {
+
+// The changes of the shown day are saved or given up before another day replaces it, exactly
+// as before Open. 1: go on; 0: stay, the changes are still there (their save failed).
+int Offer_Save_Before_Leaving(void) {
+    if (hourbook_ini_setting.g_modified != 1 || ConfirmPopup("정보", UNSAVED_QUESTION) != 1)
+        return 1;
+    mnuFSave(0, 0, nullptr, 0);
+    return Last_Save_Outcome() < 0 ? 0 : 1;
+}
+
+std::string Day_File_Path(const std::string &folder, const SUMMARY_DATE &date) {
+    char path[sizeof hourbook_ini_setting.DataFilenameFullPath];
+    const std::string name = Summary_Day_File_Name(date);
+    MakePathname(folder.c_str(), name.c_str(), path, sizeof path);
+    std::string joined = folder;
+    if (!joined.empty() && joined.back() != '/')
+        joined += '/';
+    // A path that the file-name field cannot hold whole would name another file when cut.
+    return joined + name == path ? std::string(path) : std::string();
+}
+
+// The record's date field holds what its file said; a date it cannot be is no place to start
+// counting days from.
+bool Record_Date(SUMMARY_DATE *date) {
+    SUMMARY_DATE shown{hourbook_data.year, hourbook_data.month, hourbook_data.day};
+    if (!Summary_Date_Valid(shown))
+        return false;
+    *date = shown;
+    return true;
+}
+
+SUMMARY_DATE Today(void) {
+    PlatformTime(&g_ltime);
+    p_newtime = PlatformLocalTime(&g_ltime);
+    if (p_newtime == nullptr)
+        return SUMMARY_DATE{1970, 1, 1};
+    return SUMMARY_DATE{p_newtime->tm_year + 1900, p_newtime->tm_mon + 1, p_newtime->tm_mday};
+}
+
+void Show_Record(const std::string &path, const SUMMARY_DATE &date) {
+    HOURBOOK_INI_SETTING &s = hourbook_ini_setting;
+    const std::string name = Summary_Day_File_Name(date);
+    std::memcpy(s.DataFilenameFullPath, path.c_str(), path.size() + 1);
+    std::memcpy(s.DataFilenameOnly, name.c_str(), name.size() + 1);
+    s.g_modified = 0;
+    Refresh_DataTabel(panelHandle, PANEL_TABLE, &hourbook_data);
+    Proc_Set_File_Date(&hourbook_data);
+}
+
+void Go_By_Days(int days) {
+    SUMMARY_DATE date;
+    if (!Record_Date(&date))
+        date = Today();
+    const SUMMARY_DATE next = Summary_Date_Of_Day_Number(Summary_Day_Number(date) + days);
+    if (Summary_Date_Valid(next))
+        Go_To_Day(Shown_Day_Folder(), next);
+}
+
+void Show_Jump_Panel(void) {
+    int visible = 0;
+    if (pJump <= 0 || GetPanelAttribute(pJump, ATTR_VISIBLE, &visible) < 0)
+        pJump = LoadPanel(0, HOURBOOK_UIR, P_JUMP);
+    if (pJump < 0) {
+        pJump = 0;
+        return;
+    }
+    const std::vector<SUMMARY_DATE> days = Day_Files_In(Shown_Day_Folder());
+    std::vector<std::string> texts;
+    texts.reserve(days.size());
+    for (const SUMMARY_DATE &day : days)
+        texts.push_back(Summary_Format_Date(day));
+    std::vector<const char *> marks;
+    marks.reserve(texts.size());
+    for (const std::string &text : texts)
+        marks.push_back(text.c_str());
+    SetCalendarMarks(pJump, P_JUMP_CALENDAR, marks.data(), static_cast<int>(marks.size()));
+    SetCtrlVal(pJump, P_JUMP_CALENDAR, Summary_Format_Date(Shown_Day()).c_str());
+    DisplayPanel(pJump);
+    SetActiveCtrl(pJump, P_JUMP_CALENDAR);
+}
+
+} // namespace
+
+std::string Shown_Day_Folder(void) {
+    const HOURBOOK_INI_SETTING &s = hourbook_ini_setting;
+    if (s.DataFilenameFullPath[0] == '\0')
+        return s.project_dir;
+    char folder[sizeof s.DataFilenameFullPath];
+    QS_GetDirectoryName_Only(s.DataFilenameFullPath, folder);
+    return folder[0] != '\0' ? folder : s.project_dir;
+}
+
+SUMMARY_DATE Shown_Day(void) {
+    SUMMARY_DATE date;
+    return Record_Date(&date) ? date : Today();
+}
+
+int Go_To_Day(const std::string &folder, const SUMMARY_DATE &date) {
+    const std::string path = Day_File_Path(folder, date);
+    if (path.empty()) {
+        MessagePopup("정보", "경로가 너무 깁니다. 더 짧은 경로를 선택하세요.");
+        return 0;
+    }
+    if (path == hourbook_ini_setting.DataFilenameFullPath)
+        return 1;
+    if (!Offer_Save_Before_Leaving())
+        return 0;
+
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) {
+        // No file yet: the day starts empty, and its first save creates the file.
+        int rows = 0;
+        if (GetNumTableRows(panelHandle, PANEL_TABLE, &rows) >= 0 && rows > 0)
+            DeleteTableRows(panelHandle, PANEL_TABLE, 1, -1);
+        hourbook_data.count = 0;
+        hourbook_data.year = static_cast<uint16_t>(date.year);
+        hourbook_data.month = static_cast<int8_t>(date.month);
+        hourbook_data.day = static_cast<int8_t>(date.day);
+        Show_Record(path, date);
+        return 1;
+    }
+
+    // The file is read aside first: one that does not read leaves the shown day as it was.
+    DAY_RECORD scratch;
+    Initialize_Hourbook_DATA(&scratch, hourbook_data.capacity);
+    const int result = Open_Hourbook_Data(path.c_str(), &scratch);
+    if (result == 1)
+        std::swap(scratch, hourbook_data);
+    Free_Hourbook_DATA(&scratch);
+    if (result != 1) {
+        MessagePopup("정보", Open_Failure_Text(result));
+        return 0;
+    }
+    Show_Record(path, date);
+    return 1;
+}
+
+std::vector<SUMMARY_DATE> Day_Files_In(const std::string &folder) {
+    std::vector<std::pair<int64_t, SUMMARY_DATE>> found;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        // HB_YYYYMMDD.dat, and nothing else: the name is the date.
+        if (name.size() != 15 || name.compare(0, 3, "HB_") != 0 || name.compare(11, 4, ".dat") != 0)
+            continue;
+        const std::string text =
+            name.substr(3, 4) + "-" + name.substr(7, 2) + "-" + name.substr(9, 2);
+        SUMMARY_DATE date;
+        if (Summary_Parse_Date(text.c_str(), &date) && Summary_Day_File_Name(date) == name)
+            found.emplace_back(Summary_Day_Number(date), date);
+    }
+    std::sort(found.begin(), found.end(),
+              [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::vector<SUMMARY_DATE> dates;
+    for (const auto &entry : found)
+        dates.push_back(entry.second);
+    return dates;
+}
+
+void Register_Navigate_Callbacks(void) {
+    RegisterMenuCallback("mnuGPrevDay", mnuGPrevDay);
+    RegisterMenuCallback("mnuGNextDay", mnuGNextDay);
+    RegisterMenuCallback("mnuGToday", mnuGToday);
+    RegisterMenuCallback("mnuGJumpDay", mnuGJumpDay);
+    RegisterCtrlCallback("cmdPrevDay", cmdPrevDay);
+    RegisterCtrlCallback("cmdNextDay", cmdNextDay);
+    RegisterCtrlCallback("cmdJumpDay", cmdJumpDay);
+    RegisterCtrlCallback("JumpCalendarCB", JumpCalendarCB);
+    RegisterPanelCallback("P_JumpCB", P_JumpCB);
+}
+
+void mnuGPrevDay(int, int, void *, int) {
+    Go_By_Days(-1);
+}
+
+void mnuGNextDay(int, int, void *, int) {
+    Go_By_Days(1);
+}
+
+void mnuGToday(int, int, void *, int) {
+    Go_To_Day(Shown_Day_Folder(), Today());
+}
+
+void mnuGJumpDay(int, int, void *, int) {
+    Show_Jump_Panel();
+}
+
+int cmdPrevDay(int, int, int event, void *, int, int) {
+    if (event == EVENT_COMMIT)
+        Go_By_Days(-1);
+    return 0;
+}
+
+int cmdNextDay(int, int, int event, void *, int, int) {
+    if (event == EVENT_COMMIT)
+        Go_By_Days(1);
+    return 0;
+}
+
+int cmdJumpDay(int, int, int event, void *, int, int) {
+    if (event == EVENT_COMMIT)
+        Show_Jump_Panel();
+    return 0;
+}
+
+int JumpCalendarCB(int panel, int control, int event, void *, int, int) {
+    if (event != EVENT_COMMIT)
+        return 0;
+    char text[16] = "";
+    SUMMARY_DATE date;
+    if (GetCtrlVal(panel, control, text, sizeof text) < 0 || !Summary_Parse_Date(text, &date))
+        return 0;
+    // The calendar stays up when the user chose to keep the shown day, for another choice.
+    if (Go_To_Day(Shown_Day_Folder(), date) == 1) {
+        HidePanel(panel);
+        SetActiveCtrl(panelHandle, PANEL_TABLE);
+    }
+    return 0;
+}
+
+int P_JumpCB(int panel, int event, void *, int, int) {
+    if (event == EVENT_CLOSE)
+        HidePanel(panel);
+    return 0;
+}

@@ -1,0 +1,30 @@
+// The period report window (기간 보고서): the day files of the shown day's folder over a range
+// of dates, day by day with week subtotals, the total and the per-day average, a stacked bar
+// chart of the days by category, the shares of the period, the files that did not read, and
+// CSV and JSON export. A double click on a day shows that day in the main window, the way
+// Open does.
+#pragma once
+
+#include "Hourbook_Summary.h"
+
+// The category colours (0xRRGGBB), in the report's category order; every chart uses them.
+extern const int Period_Category_Color[DAY_CATEGORY_COUNT];
+
+// The period panel once it was shown, else 0.
+extern int pPeriod;
+
+// Shows the window for the range from..to (from after to is taken the other way round).
+void Show_Period_Report(const SUMMARY_DATE &from, const SUMMARY_DATE &to);
+
+void Register_Period_Callbacks(void);
+
+void mnuFPeriodReport(int menuBar, int menuItem, void *callbackData, int panel);
+int P_PeriodCB(int panel, int event, void *callbackData, int eventData1, int eventData2);
+int PeriodDateCB(int panel, int control, int event, void *callbackData, int eventData1,
+                 int eventData2);
+int cmdPeriodPreset(int panel, int control, int event, void *callbackData, int eventData1,
+                    int eventData2);
+int PeriodTableCB(int panel, int control, int event, void *callbackData, int eventData1,
+                  int eventData2);
+int cmdPeriodExport(int panel, int control, int event, void *callbackData, int eventData1,
+                    int eventData2);
