@@ -201,10 +201,12 @@ std::vector<Journal> Journals_In_Folder(void) {
     return found;
 }
 
+// A journal written in the same clock step as its day file is offered too: asking once too
+// often costs a click, missing one costs the changes.
 bool Newer_Than_Its_Day_File(const Journal &journal, const std::string &owner) {
     std::error_code ec;
     const fs::file_time_type day = fs::last_write_time(As_Path(owner), ec);
-    return ec || journal.written > day;
+    return ec || journal.written >= day;
 }
 
 void Restore(const DAY_RECORD &from, const std::string &owner) {
