@@ -20,6 +20,11 @@ void Initialize_Hourbook_Before_DisplayPanel(void) {
 
     Initialize_Hourbook_INI();
     Initialize_Hourbook_DATA(&hourbook_data, HOURBOOK_CAPACITY);
+    // Cell editors refuse what the text fields cannot hold, one byte kept for the terminator.
+    const int fieldBytes[] = {sizeof(TASK_ITEM::category), sizeof(TASK_ITEM::tag),
+                              sizeof(TASK_ITEM::summary), sizeof(TASK_ITEM::details)};
+    for (int i = 0; i < 4; ++i)
+        SetTableColumnMaxBytes(panelHandle, PANEL_TABLE, 3 + i, fieldBytes[i] - 1);
     Proc_Set_Date_Time(panelHandle, PANEL_DATE, PANEL_TIME);
 
     // An empty record for today, then today's day file if one was saved earlier today.

@@ -1,3 +1,4 @@
+#include "celltable.h"
 #include "internal.h"
 
 #include <QHeaderView>
@@ -24,7 +25,7 @@ registry::ControlKind tableKind() {
             return nullptr;
         }
         const QJsonArray list = columns.toArray();
-        auto table = std::make_unique<QTableWidget>(0, static_cast<int>(list.size()), parent);
+        auto table = std::make_unique<CellTable>(0, static_cast<int>(list.size()), parent);
         QHeaderView *header = table->horizontalHeader();
         for (int i = 0; i < list.size(); ++i) {
             QJsonObject column = list[i].toObject();
@@ -249,5 +250,17 @@ int GetTableSelection(int panel, int control, Rect *selection) {
         right = std::max(right, range.rightColumn());
     }
     *selection = Rect{top + 1, left + 1, bottom - top + 1, right - left + 1};
+    return 0;
+}
+
+// The limit guards what the program can store: the editor refuses what would not fit instead
+// of the program cutting it afterwards. Texts the program sets are not cut.
+int SetTableColumnMaxBytes(int panel, int control, int column, int bytes) {
+    QTableWidget *table;
+    if (int rc = tableOrError(panel, control, &table))
+        return rc;
+    if (column < 1 || column > table->columnCount() || bytes < 0)
+        return UIE_OUT_OF_RANGE;
+    static_cast<CellTable *>(table)->setColumnCapacity(column, bytes);
     return 0;
 }

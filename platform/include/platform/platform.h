@@ -180,6 +180,9 @@ PLATFORM_API int GetActiveTableCell(int panel, int control, Point *cell); // row
 PLATFORM_API int SetActiveTableCell(int panel, int control, Point cell);
 PLATFORM_API int SetTableSelection(int panel, int control, Rect selection);
 PLATFORM_API int GetTableSelection(int panel, int control, Rect *selection); // height 0: none
+// Cell editors of the column refuse typed, pasted or composed text that would make the cell
+// longer than bytes of CP949 (0: no limit); a paste keeps the whole characters that fit.
+PLATFORM_API int SetTableColumnMaxBytes(int panel, int control, int column, int bytes);
 
 // Text boxes. Line indices count from 0. Lines end with a line feed ("\r\n" is taken as one);
 // a final line feed ends the last line without starting another, so "a\nb\n" and "a\nb" both
