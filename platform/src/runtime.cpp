@@ -1,6 +1,7 @@
 #include "delivery.h"
 #include "editcommit.h"
 #include "registry.h"
+#include "textcodec.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -143,7 +144,11 @@ int InitCVIRTE(void *, char **argv, void *) {
             g_argStrings.emplace_back(*arg);
     if (g_argStrings.empty())
         g_argStrings.emplace_back("Hourbook");
-    std::string problem = displayProblem();
+    std::string problem;
+    if (!textcodec::available(&problem))
+        problem = "cannot start: " + problem;
+    else
+        problem = displayProblem();
     if (!problem.empty()) {
         std::fprintf(stderr, "%s: %s\n", g_argStrings[0].c_str(), problem.c_str());
         return 0;
