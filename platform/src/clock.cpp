@@ -1,20 +1,38 @@
 // Every reading of the time in the program and the toolbox comes through here, so that a test
 // can stand the whole system on a chosen day and minute.
 #include <atomic>
+#include <chrono>
 #include <ctime>
 
 #include "platform/platform.h"
 #include "platform/testing.h"
+#include "wallclock.h"
 
 namespace {
 
 std::atomic<bool> pinned{false};
-std::atomic<time_t> pinnedTime{0};
+std::atomic<long long> pinnedMilliseconds{0};
+
+// Whole seconds of a millisecond count, rounded down also before 1970.
+long long floorSeconds(long long ms) {
+    return ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
+}
 
 } // namespace
 
+namespace wallclock {
+
+long long nowMilliseconds() {
+    if (pinned.load())
+        return pinnedMilliseconds.load();
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+} // namespace wallclock
+
 time_t PlatformTime(time_t *out) {
-    const time_t now = pinned.load() ? pinnedTime.load() : std::time(nullptr);
+    const time_t now = static_cast<time_t>(floorSeconds(wallclock::nowMilliseconds()));
     if (out)
         *out = now;
     return now;
@@ -33,7 +51,11 @@ struct tm *PlatformLocalTime(const time_t *t) {
 namespace platform_test {
 
 void setClock(time_t t) {
-    pinnedTime.store(t);
+    setClockMilliseconds(static_cast<long long>(t) * 1000);
+}
+
+void setClockMilliseconds(long long ms) {
+    pinnedMilliseconds.store(ms);
     pinned.store(true);
 }
 

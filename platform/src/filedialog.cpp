@@ -9,6 +9,7 @@
 #include <cstring>
 #include <sys/stat.h>
 
+#include "modal.h"
 #include "platform/platform.h"
 #include "popups.h"
 #include "registry.h"
@@ -44,11 +45,13 @@ int classify(const std::string &path) {
 }
 
 // Shows Qt's own file dialog (the same on every desktop) until the user chooses a file or,
-// when allowed, cancels. Returns the chosen path, or an empty one for a cancel.
+// when allowed, cancels. Returns the chosen path, or an empty one for a cancel or a dialog
+// whose window went away.
 std::string runDialog(const char *directory, const char *defaultName, const char *typeList,
                       const char *title, int button, int restrictDirectory, int restrictExtension,
                       int allowCancel, int allowMakeDirectory) {
-    QFileDialog dialog(QApplication::activeWindow(), textcodec::fromCp949(title));
+    popups::Modal<QFileDialog> modal(nullptr, textcodec::fromCp949(title));
+    QFileDialog &dialog = *modal.get();
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     // A read-only view offers no "new folder"; saving a file is still possible.
     dialog.setOption(QFileDialog::ReadOnly, !allowMakeDirectory);
@@ -86,8 +89,10 @@ std::string runDialog(const char *directory, const char *defaultName, const char
         dialog.selectFile(name);
 
     for (;;) {
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-            return QFile::encodeName(dialog.selectedFiles().first()).toStdString();
+        if (!modal.exec())
+            return std::string();
+        if (modal->result() == QDialog::Accepted && !modal->selectedFiles().isEmpty())
+            return QFile::encodeName(modal->selectedFiles().first()).toStdString();
         if (allowCancel)
             return std::string();
     }

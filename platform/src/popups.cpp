@@ -3,11 +3,13 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <cstdio>
 #include <deque>
 
+#include "modal.h"
 #include "platform/platform.h"
 #include "registry.h"
 #include "script.h"
@@ -23,31 +25,42 @@ std::string text(const char *s) {
     return s ? std::string(s) : std::string();
 }
 
-// Shows a modal message box; true when the user chose yes (or acknowledged a message).
+// Shows a message box; true when the user chose yes (or acknowledged a message). A box whose
+// window went away before it was answered counts as no.
 bool ask(QMessageBox::Icon icon, const char *title, const char *message, bool question) {
-    QMessageBox box(icon, textcodec::fromCp949(title), textcodec::fromCp949(message),
-                    QMessageBox::NoButton, QApplication::activeWindow());
-    box.setTextFormat(Qt::PlainText);
+    popups::Modal<QMessageBox> box(icon, textcodec::fromCp949(title), textcodec::fromCp949(message),
+                                   QMessageBox::NoButton);
+    box->setTextFormat(Qt::PlainText);
     QPushButton *accept = nullptr;
     if (question) {
-        QPushButton *yes = box.addButton(QStringLiteral("예"), QMessageBox::YesRole);
-        QPushButton *no = box.addButton(QStringLiteral("아니요"), QMessageBox::NoRole);
-        box.setDefaultButton(yes);
-        box.setEscapeButton(no);
+        QPushButton *yes = box->addButton(QStringLiteral("예"), QMessageBox::YesRole);
+        QPushButton *no = box->addButton(QStringLiteral("아니요"), QMessageBox::NoRole);
+        box->setDefaultButton(yes);
+        box->setEscapeButton(no);
         accept = yes;
     } else {
-        QPushButton *ok = box.addButton(QStringLiteral("확인"), QMessageBox::AcceptRole);
-        box.setDefaultButton(ok);
-        box.setEscapeButton(ok);
+        QPushButton *ok = box->addButton(QStringLiteral("확인"), QMessageBox::AcceptRole);
+        box->setDefaultButton(ok);
+        box->setEscapeButton(ok);
         accept = ok;
     }
-    box.exec();
-    return box.clickedButton() == accept;
+    return box.exec() && box->clickedButton() == accept;
 }
 
 } // namespace
 
 namespace popups {
+
+QWidget *ownerWindow() {
+    if (QWidget *active = QApplication::activeWindow())
+        return active;
+    for (int handle : registry::panelHandles()) {
+        const registry::Panel *panel = registry::findPanel(handle);
+        if (panel != nullptr && panel->window->isWindow() && panel->window->isVisible())
+            return panel->window.data();
+    }
+    return nullptr;
+}
 
 bool neverWait() {
     return autoAnswer || script::active();

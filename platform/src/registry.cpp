@@ -10,8 +10,6 @@ namespace {
 struct State {
     std::map<int, std::unique_ptr<Panel>> panels;
     int nextPanel = 1;
-    int callbackDepth = 0;
-    int quietDepth = 0;
     std::map<std::string, ControlKind> kinds;
     std::map<std::string, CtrlCallbackPtr> ctrlCallbacks;
     std::map<std::string, PanelCallbackPtr> panelCallbacks;
@@ -24,13 +22,6 @@ State &state() {
     static State *s = new State;
     return *s;
 }
-
-struct DepthGuard {
-    DepthGuard() { ++state().callbackDepth; }
-    ~DepthGuard() { --state().callbackDepth; }
-    DepthGuard(const DepthGuard &) = delete;
-    DepthGuard &operator=(const DepthGuard &) = delete;
-};
 
 template <typename Fn>
 int registerCallback(std::map<std::string, Fn> &map, const char *name, Fn fn) {
@@ -115,54 +106,6 @@ PanelCallbackPtr panelCallback(const std::string &name) {
 
 MenuCallbackPtr menuCallback(const std::string &name) {
     return lookupCallback(state().menuCallbacks, name);
-}
-
-int raiseCtrlEvent(int panel, int control, int event, int eventData1, int eventData2) {
-    Control *c = findControl(panel, control);
-    if (c == nullptr || c->callback == nullptr || state().quietDepth > 0)
-        return 0;
-    CtrlCallbackPtr fn = c->callback;
-    void *data = c->callbackData;
-    DepthGuard guard;
-    return fn(panel, control, event, data, eventData1, eventData2);
-}
-
-int raisePanelEvent(int panel, int event, int eventData1, int eventData2) {
-    Panel *p = findPanel(panel);
-    if (p == nullptr || p->callback == nullptr || state().quietDepth > 0)
-        return 0;
-    PanelCallbackPtr fn = p->callback;
-    void *data = p->callbackData;
-    DepthGuard guard;
-    return fn(panel, event, data, eventData1, eventData2);
-}
-
-int raiseMenuEvent(int panel, int menuItem) {
-    Panel *p = findPanel(panel);
-    if (p == nullptr || state().quietDepth > 0)
-        return 0;
-    auto it = std::find_if(p->menuItems.begin(), p->menuItems.end(),
-                           [menuItem](const MenuItem &m) { return m.item == menuItem; });
-    if (it == p->menuItems.end() || it->callback == nullptr)
-        return 0;
-    MenuCallbackPtr fn = it->callback;
-    void *data = it->callbackData;
-    int bar = p->menuBar;
-    DepthGuard guard;
-    fn(bar, menuItem, data, panel);
-    return 0;
-}
-
-QuietScope::QuietScope() {
-    ++state().quietDepth;
-}
-
-QuietScope::~QuietScope() {
-    --state().quietDepth;
-}
-
-bool inCallback() {
-    return state().callbackDepth > 0;
 }
 
 Panel &addPanel(std::unique_ptr<Panel> panel) {

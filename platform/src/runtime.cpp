@@ -1,4 +1,7 @@
+#include "delivery.h"
+#include "editcommit.h"
 #include "registry.h"
+#include "textcodec.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -141,7 +144,11 @@ int InitCVIRTE(void *, char **argv, void *) {
             g_argStrings.emplace_back(*arg);
     if (g_argStrings.empty())
         g_argStrings.emplace_back("Hourbook");
-    std::string problem = displayProblem();
+    std::string problem;
+    if (!textcodec::available(&problem))
+        problem = "cannot start: " + problem;
+    else
+        problem = displayProblem();
     if (!problem.empty()) {
         std::fprintf(stderr, "%s: %s\n", g_argStrings[0].c_str(), problem.c_str());
         return 0;
@@ -191,10 +198,12 @@ int RunUserInterface(void) {
 }
 
 // A quit asked for while no loop runs (from a callback during ProcessSystemEvents) ends the
-// next RunUserInterface at once.
+// next RunUserInterface at once. An edit left open in a cell reaches the program first, so
+// whatever the program does after its loop (saving, storing) sees it.
 int QuitUserInterface(int code) {
     if (!registry::guiReady())
         return UIE_NOT_INITIALISED;
+    editcommit::commitPendingEdits();
     g_quitCode = code;
     if (g_loops.empty())
         g_quitPending = true;
@@ -206,7 +215,7 @@ int QuitUserInterface(int code) {
 int ProcessDrawEvents(void) {
     if (!registry::guiReady())
         return UIE_NOT_INITIALISED;
-    registry::QuietScope quiet;
+    delivery::Hold hold;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     return 0;
 }
@@ -218,7 +227,8 @@ int ProcessSystemEvents(void) {
     return 0;
 }
 
-// Input that arrives meanwhile waits in the queue until the caller is done.
+// Input that arrives meanwhile waits in the queue until the caller is done; events raised
+// meanwhile are held and reach the program after it.
 void Delay(double seconds) {
     if (!(seconds > 0))
         return;
@@ -228,7 +238,7 @@ void Delay(double seconds) {
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
         return;
     }
-    registry::QuietScope quiet;
+    delivery::Hold hold;
     QElapsedTimer elapsed;
     elapsed.start();
     while (elapsed.elapsed() < ms) {

@@ -1,53 +1,76 @@
+// Text boxes hold their lines as the blocks of the widget's document, so a line is found,
+// inserted or removed in the same time however many lines the box holds: a report or a file
+// of tens of thousands of lines goes in and comes back out line by line without the window
+// freezing.
+//
+// How the program's lines map onto blocks: every line is one block; a text that ends with a
+// line feed has one more, empty, block at the end (an empty box is that block alone). A
+// carriage return that does not end a line stays part of its line; the document would break
+// the line there, so the box shows it as U+240D, a sign no CP949 text can hold.
 #include "internal.h"
 
 #include <QJsonObject>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 
 namespace {
 
-// The text exactly as the program gave it (line ends as '\n'); the widget only shows it.
-constexpr const char *kText = "hbText";
+constexpr QChar kReturnShown(0x240D);
 
-QString normalised(QString text) {
-    return text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+// The program's text as the document takes it: "\r\n" ends a line as "\n" does.
+QString shown(QString text) {
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), kReturnShown);
+    return text;
 }
 
-QString textOf(const registry::Control &c) {
-    return c.widget->property(kText).toString();
+QString programs(QString text) {
+    return text.replace(kReturnShown, QLatin1Char('\r'));
+}
+
+QPlainTextEdit *editOf(const registry::Control &c) {
+    return static_cast<QPlainTextEdit *>(c.widget.data());
+}
+
+QTextDocument *documentOf(const registry::Control &c) {
+    return editOf(c)->document();
+}
+
+bool endsWithLineFeed(const QTextDocument *document) {
+    return document->lastBlock().length() == 1; // an empty block: only its separator
+}
+
+int lineCount(const QTextDocument *document) {
+    return document->blockCount() - (endsWithLineFeed(document) ? 1 : 0);
 }
 
 void replaceText(registry::Control &c, const QString &text) {
-    auto *edit = static_cast<QPlainTextEdit *>(c.widget.data());
-    edit->setProperty(kText, text);
-    edit->setPlainText(text);
+    editOf(c)->setPlainText(shown(text));
 }
 
 // Appending keeps the view where it was unless it followed the end.
 void appendText(registry::Control &c, const QString &text) {
-    auto *edit = static_cast<QPlainTextEdit *>(c.widget.data());
-    edit->setProperty(kText, textOf(c) + text);
+    QPlainTextEdit *edit = editOf(c);
     QScrollBar *bar = edit->verticalScrollBar();
-    bool atEnd = bar->value() == bar->maximum();
+    const bool atEnd = bar->value() == bar->maximum();
     QTextCursor cursor(edit->document());
     cursor.movePosition(QTextCursor::End);
-    cursor.insertText(text);
+    cursor.insertText(shown(text));
     if (atEnd)
         bar->setValue(bar->maximum());
 }
 
-// Start offsets of every line, plus one past the end; see platform.h for how lines count.
-std::vector<qsizetype> lineStarts(const QString &text) {
-    std::vector<qsizetype> starts;
-    qsizetype pos = 0;
-    while (pos < text.size()) {
-        starts.push_back(pos);
-        qsizetype end = text.indexOf(QLatin1Char('\n'), pos);
-        pos = end < 0 ? text.size() : end + 1;
+QString wholeText(const QTextDocument *document) {
+    QString text;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        if (block != document->begin())
+            text += QLatin1Char('\n');
+        text += block.text();
     }
-    starts.push_back(text.size());
-    return starts;
+    return programs(text);
 }
 
 registry::ControlKind textboxKind() {
@@ -61,17 +84,17 @@ registry::ControlKind textboxKind() {
         auto *edit = new QPlainTextEdit(parent);
         edit->setReadOnly(true);
         edit->setLineWrapMode(QPlainTextEdit::NoWrap);
-        QString text = normalised(value.toString());
-        edit->setProperty(kText, text);
-        edit->setPlainText(text);
+        // Only the program changes the text; a history of its changes would only grow.
+        edit->document()->setUndoRedoEnabled(false);
+        edit->setPlainText(shown(value.toString()));
         return edit;
     };
     kind.setText = [](registry::Control &c, const QString &text) {
-        appendText(c, normalised(text));
+        appendText(c, text);
         return 0;
     };
     kind.getText = [](registry::Control &c, QString *text) {
-        *text = textOf(c);
+        *text = wholeText(documentOf(c));
         return 0;
     };
     return kind;
@@ -89,7 +112,7 @@ int ResetTextBox(int panel, int control, const char *text) {
     registry::Control *c;
     if (int rc = textboxOrError(panel, control, &c))
         return rc;
-    replaceText(*c, normalised(textIn(text)));
+    replaceText(*c, textIn(text));
     return 0;
 }
 
@@ -97,21 +120,21 @@ int InsertTextBoxLine(int panel, int control, int index, const char *text) {
     registry::Control *c;
     if (int rc = textboxOrError(panel, control, &c))
         return rc;
-    QString whole = textOf(*c);
-    std::vector<qsizetype> starts = lineStarts(whole);
-    int lines = static_cast<int>(starts.size()) - 1;
+    QTextDocument *document = documentOf(*c);
+    const int lines = lineCount(document);
     if (index == VAL_TEXTBOX_END)
         index = lines;
     if (index < 0 || index > lines)
         return UIE_OUT_OF_RANGE;
-    QString line = normalised(textIn(text)) + QLatin1Char('\n');
+    QString line = textIn(text) + QLatin1Char('\n');
     if (index == lines) {
-        if (!whole.isEmpty() && !whole.endsWith(QLatin1Char('\n')))
+        if (!endsWithLineFeed(document))
             line.prepend(QLatin1Char('\n'));
         appendText(*c, line);
-    } else {
-        replaceText(*c, whole.insert(starts[index], line));
+        return 0;
     }
+    QTextCursor cursor(document->findBlockByNumber(index));
+    cursor.insertText(shown(line));
     return 0;
 }
 
@@ -119,15 +142,21 @@ int DeleteTextBoxLines(int panel, int control, int first, int count) {
     registry::Control *c;
     if (int rc = textboxOrError(panel, control, &c))
         return rc;
-    QString whole = textOf(*c);
-    std::vector<qsizetype> starts = lineStarts(whole);
-    int lines = static_cast<int>(starts.size()) - 1;
+    QTextDocument *document = documentOf(*c);
+    const int lines = lineCount(document);
     if (count == -1)
         count = lines - first;
     if (first < 0 || first > lines || count < 0 || count > lines - first)
         return UIE_OUT_OF_RANGE;
-    if (count > 0)
-        replaceText(*c, whole.remove(starts[first], starts[first + count] - starts[first]));
+    if (count == 0)
+        return 0;
+    QTextCursor cursor(document->findBlockByNumber(first));
+    const QTextBlock after = document->findBlockByNumber(first + count);
+    if (after.isValid())
+        cursor.setPosition(after.position(), QTextCursor::KeepAnchor);
+    else
+        cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
     return 0;
 }
 
@@ -137,7 +166,7 @@ int GetNumTextBoxLines(int panel, int control, int *lines) {
         return rc;
     if (lines == nullptr)
         return UIE_OUT_OF_RANGE;
-    *lines = static_cast<int>(lineStarts(textOf(*c)).size()) - 1;
+    *lines = lineCount(documentOf(*c));
     return 0;
 }
 
@@ -145,12 +174,8 @@ int GetTextBoxLine(int panel, int control, int index, char *text, int size) {
     registry::Control *c;
     if (int rc = textboxOrError(panel, control, &c))
         return rc;
-    QString whole = textOf(*c);
-    std::vector<qsizetype> starts = lineStarts(whole);
-    if (index < 0 || index >= static_cast<int>(starts.size()) - 1)
+    const QTextDocument *document = documentOf(*c);
+    if (index < 0 || index >= lineCount(document))
         return UIE_OUT_OF_RANGE;
-    QString line = whole.mid(starts[index], starts[index + 1] - starts[index]);
-    if (line.endsWith(QLatin1Char('\n')))
-        line.chop(1);
-    return copyOut(line, text, size);
+    return copyOut(programs(document->findBlockByNumber(index).text()), text, size);
 }

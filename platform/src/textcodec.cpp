@@ -13,7 +13,8 @@ namespace {
 // state in the descriptor, so it is reset before every conversion.
 class Converter {
 public:
-    Converter(const char *to, const char *from) : cd_(iconv_open(to, from)) {}
+    Converter(const char *to, const char *from)
+        : cd_(iconv_open(to, from)), openError_(ok() ? 0 : errno) {}
     ~Converter() {
         if (ok())
             iconv_close(cd_);
@@ -22,6 +23,7 @@ public:
     Converter &operator=(const Converter &) = delete;
 
     bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+    int openError() const { return openError_; }
 
     // Converts in[0..length) and appends to out. On a sequence that cannot be converted it
     // stops there and returns errno's reason; *consumed says how far it got.
@@ -47,6 +49,7 @@ public:
 
 private:
     iconv_t cd_;
+    int openError_;
 };
 
 Converter &decoder() {
@@ -71,6 +74,17 @@ std::size_t utf8Length(unsigned char b) {
 }
 
 } // namespace
+
+bool available(std::string *reason) {
+    for (Converter *c : {&decoder(), &encoder()}) {
+        if (!c->ok()) {
+            *reason = std::string("the C library cannot convert CP949 text (iconv: ") +
+                      std::strerror(c->openError()) + ")";
+            return false;
+        }
+    }
+    return true;
+}
 
 QString fromCp949(const char *bytes) {
     if (!bytes)

@@ -8,6 +8,10 @@
 
 namespace textcodec {
 
+// True when iconv converts CP949 both ways on this system; else false with a one-line reason.
+// Without it no Korean text can be shown or read, so the run time refuses to start.
+bool available(std::string *reason);
+
 // Invalid or truncated byte sequences become U+FFFD.
 QString fromCp949(const char *bytes);
 QString fromCp949(const char *bytes, std::size_t length);

@@ -1,3 +1,7 @@
+// The timer control. An ordinary timer ticks every interval. A timer on whole seconds ticks
+// when the wall clock reaches a whole multiple of its interval (for an interval of 1: every
+// time the second changes), a few milliseconds after it: each wait is measured afresh from
+// the clock, so the ticks never drift and a clock set forward or back costs one early tick.
 #include "internal.h"
 
 #include <QJsonObject>
@@ -5,13 +9,69 @@
 #include <QWidget>
 #include <cmath>
 
+#include "script.h"
+#include "wallclock.h"
+
 namespace {
+
+// How long after the whole second a tick comes: enough that a reading of the clock taken in
+// the tick already shows the new second, little enough that nobody sees the wait.
+constexpr long long kAfterTheSecondMs = 3;
+
+constexpr const char *kEnabled = "hbEnabled";
+constexpr const char *kPeriodMs = "hbWholeSecondsPeriod"; // 0 for an ordinary timer
+constexpr const char *kDueMs = "hbWholeSecondsDue";       // wall-clock moment of the next tick
+
+long long floorDiv(long long a, long long b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
+
+long long periodOf(const QTimer *timer) {
+    return timer->property(kPeriodMs).toLongLong();
+}
+
+// Arms the timer for the first whole multiple of its period after now.
+void armForNextSecond(QTimer *timer, long long now) {
+    const long long period = periodOf(timer);
+    const long long due = (floorDiv(now, period) + 1) * period;
+    timer->setProperty(kDueMs, due);
+    timer->start(static_cast<int>(due - now + kAfterTheSecondMs));
+}
+
+void start(QTimer *timer) {
+    if (periodOf(timer) > 0)
+        armForNextSecond(timer, wallclock::nowMilliseconds());
+    else
+        timer->start();
+}
+
+// Re-arms a timer on whole seconds; false when it woke before its second had come (the wall
+// clock runs a little slower than the wait), which is then no tick.
+bool rearm(QTimer *timer) {
+    const long long now = wallclock::nowMilliseconds();
+    const long long due = timer->property(kDueMs).toLongLong();
+    armForNextSecond(timer, now);
+    // Still within the period before the due moment: merely early. Further back, the clock
+    // was set back, and the time shown must follow it now.
+    return !(now < due && due - now <= periodOf(timer));
+}
+
+// Under a script the log tells when each tick's callback was done, to the millisecond, so a
+// session can measure how soon after its second a clock display shows it.
+void logTick(int panel, int id) {
+    const registry::Panel *p = registry::findPanel(panel);
+    if (p == nullptr)
+        return;
+    script::log("tick\t" + std::to_string(p->resourceId) + "\t" + std::to_string(id) + "\t" +
+                std::to_string(wallclock::nowMilliseconds()));
+}
 
 registry::ControlKind timerKind() {
     registry::ControlKind kind;
     kind.create = [](const QJsonObject &desc, QWidget *parent, QString *error) -> QObject * {
         QJsonValue interval = desc.value(QLatin1String("interval"));
         QJsonValue enabled = desc.value(QLatin1String("enabled"));
+        QJsonValue wholeSeconds = desc.value(QLatin1String("whole_seconds"));
         if (!interval.isDouble() || !(interval.toDouble() > 0) || interval.toDouble() > 86400) {
             *error = QStringLiteral("a timer needs an interval in seconds, up to a day");
             return nullptr;
@@ -20,27 +80,47 @@ registry::ControlKind timerKind() {
             *error = QStringLiteral("enabled must be true or false");
             return nullptr;
         }
+        if (!wholeSeconds.isUndefined() && !wholeSeconds.isBool()) {
+            *error = QStringLiteral("whole_seconds must be true or false");
+            return nullptr;
+        }
+        const double seconds = interval.toDouble();
+        if (wholeSeconds.toBool() && std::floor(seconds) != seconds) {
+            *error = QStringLiteral("a timer on whole seconds needs a whole number of seconds");
+            return nullptr;
+        }
         auto *timer = new QTimer(parent);
         timer->setTimerType(Qt::PreciseTimer);
-        timer->setInterval(std::max(1, static_cast<int>(std::lround(interval.toDouble() * 1000))));
-        timer->setProperty("hbEnabled", enabled.toBool(true));
+        timer->setProperty(kEnabled, enabled.toBool(true));
+        if (wholeSeconds.toBool()) {
+            timer->setSingleShot(true);
+            timer->setProperty(kPeriodMs, static_cast<long long>(seconds) * 1000);
+        } else {
+            timer->setInterval(std::max(1, static_cast<int>(std::lround(seconds * 1000))));
+            timer->setProperty(kPeriodMs, 0LL);
+        }
         return timer;
     };
     // Ticking starts once the control is registered, so the first tick finds its callback.
     kind.attach = [](registry::Control &c, const QJsonObject &) {
         auto *timer = static_cast<QTimer *>(c.object.data());
         int panel = c.panel, id = c.id;
-        QObject::connect(timer, &QTimer::timeout, timer,
-                         [panel, id] { registry::raiseCtrlEvent(panel, id, EVENT_TIMER_TICK); });
-        if (timer->property("hbEnabled").toBool())
-            timer->start();
+        QObject::connect(timer, &QTimer::timeout, timer, [timer, panel, id] {
+            if (periodOf(timer) > 0 && !rearm(timer))
+                return;
+            registry::raiseCtrlEvent(panel, id, EVENT_TIMER_TICK);
+            if (script::active())
+                logTick(panel, id);
+        });
+        if (timer->property(kEnabled).toBool())
+            start(timer);
     };
     kind.setAttribute = [](registry::Control &c, int attribute, int value) {
         if (attribute != ATTR_ENABLED)
             return static_cast<int>(UIE_BAD_ATTRIBUTE);
         auto *timer = static_cast<QTimer *>(c.object.data());
         if (value && !timer->isActive())
-            timer->start();
+            start(timer);
         else if (!value)
             timer->stop();
         return static_cast<int>(UIE_NO_ERROR);

@@ -20,6 +20,13 @@ namespace {
 
 constexpr const char *kFormat = "uir-json-1";
 
+// What a resource file may ask for. Beyond these a file is taken as damaged rather than built:
+// a table's rows are built up front, and millions of them take minutes and gigabytes; a timer
+// faster than 10 ms keeps the program from ever idling; window systems keep sizes in 16 bits.
+constexpr int kMaxTableRows = 10000;
+constexpr double kMinTimerInterval = 0.010; // seconds
+constexpr int kMaxSize = 32767;             // pixels, width and height of panels and controls
+
 // A rejected file: the code LoadPanel returns and one line for standard error.
 struct LoadError {
     int code = UIE_NO_ERROR;
@@ -139,6 +146,35 @@ bool readGeometry(const QJsonObject &object, Geometry defaults, Geometry *out) {
            out->height >= 0;
 }
 
+// Empty when the size is within bounds, else why not.
+QString sizeProblem(const Geometry &g) {
+    if (g.width > kMaxSize || g.height > kMaxSize)
+        return QStringLiteral("%1 x %2 pixels is larger than %3 allows")
+            .arg(g.width)
+            .arg(g.height)
+            .arg(kMaxSize);
+    return QString();
+}
+
+// The limits on a kind's own keys; empty when the control keeps within them. Wrong types are
+// left to the kind, which names them.
+QString kindProblem(const QString &kind, const QJsonObject &desc) {
+    if (kind == QLatin1String("table")) {
+        const QJsonValue rows = desc.value(QLatin1String("rows"));
+        if (rows.isDouble() && rows.toDouble() > kMaxTableRows)
+            return QStringLiteral("%1 rows is more than the %2 a table may start with")
+                .arg(rows.toDouble(), 0, 'g', 15)
+                .arg(kMaxTableRows);
+    } else if (kind == QLatin1String("timer")) {
+        const QJsonValue interval = desc.value(QLatin1String("interval"));
+        if (interval.isDouble() && interval.toDouble() < kMinTimerInterval)
+            return QStringLiteral("an interval of %1 s is below the shortest, %2 s")
+                .arg(interval.toDouble(), 0, 'g', 6)
+                .arg(kMinTimerInterval);
+    }
+    return QString();
+}
+
 // Texts laid out in columns with blanks (a report) need every character at the same width,
 // and a Hangul syllable at exactly two: a Korean coding font gives both, a generic fixed font
 // at least the Latin part.
@@ -244,6 +280,10 @@ LoadError buildControl(const QJsonValue &value, const QString &where, const QSiz
     if (!readGeometry(desc, Geometry{}, &g) || !boolKey(desc, "stretch", false, &stretch) ||
         !boolKey(desc, "anchor_right", false, &anchorRight))
         return fail(UIE_BAD_FILE, here + ": malformed geometry");
+    if (QString problem = sizeProblem(g); !problem.isEmpty())
+        return fail(UIE_BAD_FILE, here + ": " + problem);
+    if (QString problem = kindProblem(kindName, desc); !problem.isEmpty())
+        return fail(UIE_BAD_FILE, here + ": " + problem);
 
     auto control = std::make_unique<registry::Control>();
     control->id = id;
@@ -282,6 +322,8 @@ LoadError build(const QJsonObject &desc, int parentPanel, int resourceId, Built 
     bool hasTop = desc.contains(QLatin1String("top")) || desc.contains(QLatin1String("left"));
     if (!stringKey(desc, "title", &title) || !readGeometry(desc, Geometry{0, 0, 400, 300}, &g))
         return fail(UIE_BAD_FILE, where + ": malformed title or geometry");
+    if (QString problem = sizeProblem(g); !problem.isEmpty())
+        return fail(UIE_BAD_FILE, where + ": " + problem);
     if (LoadError e = callbackKey(desc, where, registry::panelCallback, &panel->callback,
                                   &panel->callbackName);
         e.code != UIE_NO_ERROR)

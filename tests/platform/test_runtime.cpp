@@ -132,3 +132,21 @@ TEST(Runtime, WithoutADisplayInitFailsWithOneLine) {
         EXPECT_TRUE(err.contains(QLatin1String(c.expectInReason))) << err.toStdString();
     }
 }
+
+// Without a CP949 converter no Korean text could be shown or read back: the start fails with
+// one line that says why, rather than showing mangled text.
+TEST(Runtime, WithoutACp949ConverterInitFailsWithOneLine) {
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LD_PRELOAD", HB_NO_CP949_LIB);
+    // A sanitised build wants its run-time library first; the preloaded one comes before it.
+    env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":verify_asan_link_order=0");
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {"--gtest_list_tests"});
+    ASSERT_TRUE(child.waitForFinished(20000));
+    QString err = QString::fromLocal8Bit(child.readAllStandardError());
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 2) << err.toStdString();
+    EXPECT_EQ(err.count('\n'), 1) << err.toStdString();
+    EXPECT_TRUE(err.contains(QLatin1String("CP949"))) << err.toStdString();
+}

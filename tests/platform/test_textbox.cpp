@@ -128,3 +128,31 @@ TEST(TextBoxFont, FixedPitchGivesEveryCharacterTheSameWidthAndHangulTwo) {
               plain.horizontalAdvance(QStringLiteral("W")))
         << "only a box that asks for it gets the fixed font";
 }
+
+TEST_F(TextBox, ACarriageReturnInsideALineStaysInThatLine) {
+    ASSERT_EQ(ResetTextBox(main, kTextBox, "a\rb\r\nc"), 0);
+    EXPECT_EQ(lines(), (Lines{"a\rb", "c"}));
+    EXPECT_EQ(whole(), "a\rb\nc");
+    ASSERT_EQ(InsertTextBoxLine(main, kTextBox, 1, "x\ry"), 0);
+    EXPECT_EQ(lines(), (Lines{"a\rb", "x\ry", "c"}));
+}
+
+// A box of many lines, filled and read line by line as a file is copied into it and back.
+TEST_F(TextBox, SixteenThousandLinesGoInAndComeBackLineByLine) {
+    constexpr int kLines = 16000;
+    ASSERT_EQ(ResetTextBox(main, kTextBox, ""), 0);
+    for (int i = 0; i < kLines; ++i)
+        ASSERT_EQ(InsertTextBoxLine(main, kTextBox, -1, ("line " + std::to_string(i)).c_str()), 0);
+    ASSERT_EQ(InsertTextBoxLine(main, kTextBox, 8000, "middle"), 0);
+    ASSERT_EQ(DeleteTextBoxLines(main, kTextBox, 0, 2), 0);
+    int n = 0;
+    ASSERT_EQ(GetNumTextBoxLines(main, kTextBox, &n), 0);
+    ASSERT_EQ(n, kLines - 1);
+    char buffer[32];
+    for (int i = 0; i < n; ++i) {
+        ASSERT_EQ(GetTextBoxLine(main, kTextBox, i, buffer, sizeof buffer), 0);
+        const std::string expected =
+            i == 7998 ? "middle" : "line " + std::to_string(i < 7998 ? i + 2 : i + 1);
+        ASSERT_EQ(buffer, expected) << "line " << i;
+    }
+}

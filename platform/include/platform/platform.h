@@ -108,11 +108,13 @@ PLATFORM_API void CloseCVIRTE(void);
 PLATFORM_API int RunUserInterface(void); // returns the code given to QuitUserInterface
 // Ends the innermost RunUserInterface; asked for while none runs, it ends the next one at once.
 PLATFORM_API int QuitUserInterface(int code);
-// Paints what is pending; no user input is handled and no callback runs.
+// Paints what is pending; no user input is handled and no callback runs. Events that arise
+// meanwhile (a close, a resize, a cell commit, timer ticks) are kept and reach the program in
+// order once the caller has returned to the event loop; a timer's ticks count as one.
 PLATFORM_API int ProcessDrawEvents(void);
 PLATFORM_API int ProcessSystemEvents(void); // handle everything pending, callbacks included
-// Blocks the caller; the screen still repaints, but no callback runs (timer ticks that fall due
-// are dropped) and user input waits until the delay is over.
+// Blocks the caller; the screen still repaints, but no callback runs and user input waits until
+// the delay is over. Events that arise meanwhile are kept and delivered as ProcessDrawEvents's.
 PLATFORM_API void Delay(double seconds);
 // Sets *otherInstanceIsRunning when this program already runs for the same user; with
 // activateOtherInstance 1 that instance brings its main panel to the front. Non-zero on failure.

@@ -19,6 +19,9 @@ PLATFORM_API void setClock(time_t t);
 // Pins the clock to a local date and time (month 1..12).
 PLATFORM_API void setLocalClock(int year, int month, int day, int hour, int minute, int second);
 PLATFORM_API void useSystemClock();
+// Pins the clock to a moment given to the millisecond (since 1970-01-01 00:00 UTC), for what
+// happens on the clock's whole seconds; PlatformTime reads its whole second.
+PLATFORM_API void setClockMilliseconds(long long ms);
 
 // --- Popups ------------------------------------------------------------------------------
 // Every popup is recorded; while answers are queued, popups take them instead of waiting.
@@ -64,6 +67,12 @@ PLATFORM_API int resizeWindow(int panel, int width, int height);
 PLATFORM_API int moveWindow(int panel, int top, int left);
 // Makes the timer control tick once now.
 PLATFORM_API int fireTimer(int panel, int control);
+// The wait, in milliseconds, the timer control was last armed with (for a timer on whole
+// seconds: until a little after the next whole second); negative when it is not ticking.
+PLATFORM_API int timerInterval(int panel, int control);
+// Opens the cell's editor and replaces its text by typing (CP949 text), leaving the editor
+// open, as a user who has not pressed Enter yet.
+PLATFORM_API int startTableCellEdit(int panel, int control, Point cell, const char *text);
 // The text a control shows, as CP949 (labels, strings, buttons); tables use GetTableCellVal.
 PLATFORM_API std::string shownText(int panel, int control);
 

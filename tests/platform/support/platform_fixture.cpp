@@ -10,6 +10,7 @@ namespace fixture {
 
 std::vector<Event> events;
 void (*onPanelEvent)(int panel, int event) = nullptr;
+void (*onCtrlEvent)(int panel, int control, int event) = nullptr;
 
 namespace {
 
@@ -22,6 +23,8 @@ int PanelCB(int panel, int event, void *, int data1, int data2) {
 
 int CtrlCB(int panel, int control, int event, void *, int data1, int data2) {
     events.push_back(Event{"CtrlCB", panel, control, event, data1, data2});
+    if (onCtrlEvent != nullptr)
+        onCtrlEvent(panel, control, event);
     return 0;
 }
 

@@ -49,5 +49,6 @@ void settle();
 
 // Any action taken inside a callback, set by a test before it acts.
 extern void (*onPanelEvent)(int panel, int event);
+extern void (*onCtrlEvent)(int panel, int control, int event);
 
 } // namespace fixture

@@ -1,0 +1,23 @@
+// How events reach the program. A user's action becomes a callback at once, unless the
+// program must not be entered now: while a popup waits for its answer, during Delay and during
+// ProcessDrawEvents. Events raised then are kept, in the order they arose, and delivered from
+// the event loop once the last hold has ended; nothing is dropped. Ticks of one timer that fall
+// due while events are kept count as one tick, as a clock that was not looked at for a while
+// needs only one look.
+#pragma once
+
+namespace delivery {
+
+// Keeps every event away from the program while it lives. Holds nest.
+class Hold {
+public:
+    Hold();
+    ~Hold();
+    Hold(const Hold &) = delete;
+    Hold &operator=(const Hold &) = delete;
+};
+
+// True while a hold is open.
+bool held();
+
+} // namespace delivery
