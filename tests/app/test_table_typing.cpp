@@ -67,3 +67,26 @@ TEST_F(TableTyping, EditorsRefuseKeysPastTheirFieldsRoom) {
     EXPECT_EQ(std::string(item(0).category), std::string(19, 'k'));
     EXPECT_EQ(std::string(item(0).details), std::string(513, 'k'));
 }
+
+// A word still composing when Ctrl+S is pressed is saved whole: the input method finishes the
+// syllable as the key arrives, and the save first commits the open edit into the record.
+TEST_F(TableTyping, CtrlSSavesTheWordStillBeingTyped) {
+    ASSERT_GE(platform_test::clickTableCell(panelHandle, PANEL_TABLE, MakePoint(3, 1)), 0);
+    for (const char *syllable : {u8"ㅎ", u8"하", u8"한"})
+        compose(QString::fromUtf8(syllable), QString());
+    compose(QString(), QString());
+    compose(QString(), QString::fromUtf8(u8"한"));
+    for (const char *syllable : {u8"ㄱ", u8"구", u8"국"})
+        compose(QString::fromUtf8(syllable), QString());
+    ASSERT_NE(editorAt(3, 1), nullptr) << "the word is still being typed";
+    // ibus-hangul finishes the syllable before it passes a key with Ctrl on.
+    compose(QString(), QString());
+    compose(QString(), QString::fromUtf8(u8"국"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+
+    EXPECT_EQ(std::string(item(0).category), "한국");
+    EXPECT_EQ(editorAt(3, 1), nullptr) << "the edit was committed";
+    const std::string saved = testfiles::readAll(file("HB_20040505.dat"));
+    ASSERT_EQ(saved.size(), 31u + 828u);
+    EXPECT_EQ(saved.substr(31 + 8, 20), daybytes::field("한국", 20));
+}
