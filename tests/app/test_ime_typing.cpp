@@ -214,6 +214,12 @@ TEST_F(ImeTyping, WordsLandWholeInTheRowsTheyWereTypedIn) {
     const std::string log = (folder + "/ime.log").toStdString();
     QProcessEnvironment programEnv = env;
     programEnv.insert("QT_QPA_PLATFORM", "xcb");
+    // The X keyboard library copies key names with strndup from buffers that end without a
+    // terminator, which is sound but fails AddressSanitizer's strict string checks.
+    const QString sanitizer = programEnv.value("ASAN_OPTIONS");
+    if (!sanitizer.isEmpty())
+        programEnv.insert("ASAN_OPTIONS", QString(sanitizer).replace("strict_string_checks=1",
+                                                                     "strict_string_checks=0"));
     programEnv.insert("QT_IM_MODULE", "ibus");
     programEnv.insert("UIPLATFORM_SCRIPT", folder + "/ime.script");
     programEnv.insert("UIPLATFORM_LOG", QString::fromStdString(log));
