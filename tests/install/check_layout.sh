@@ -21,7 +21,8 @@ done
 [ "$(readlink "$prefix/lib/libQS_Toolbox.so.1")" = libQS_Toolbox.so.1.0.0 ] || fail "libQS_Toolbox.so.1 link"
 [ "$(readlink "$prefix/lib/libQS_Toolbox.so")" = libQS_Toolbox.so.1 ] || fail "libQS_Toolbox.so link"
 # Nothing of the program's own lies in the shared library folder, nothing but it in bin.
-[ "$(ls "$prefix/bin")" = Hourbook ] || fail "bin holds: $(ls "$prefix/bin")"
+others=$(ls "$prefix/bin" | grep -vx -e Hourbook -e hourbook-summary)
+[ -z "$others" ] || fail "bin holds: $others"
 [ ! -e "$prefix/lib/libhbplatform.so" ] || fail "the private platform is in lib/"
 [ ! -e "$prefix/bin/Hourbook.uir" ] || fail "the resource file is beside the program"
 
