@@ -50,7 +50,8 @@ for path in ./usr/bin/Hourbook ./usr/lib/hourbook/libhbplatform.so \
             ./usr/share/applications/org.hourbook.Hourbook.desktop \
             ./usr/share/icons/hicolor/scalable/apps/org.hourbook.Hourbook.svg \
             ./usr/share/metainfo/org.hourbook.Hourbook.metainfo.xml \
-            ./usr/share/doc/hourbook/copyright ./usr/share/doc/hourbook/changelog.gz; do
+            ./usr/share/doc/hourbook/copyright ./usr/share/doc/hourbook/changelog.gz \
+            ./usr/share/man/man1/Hourbook.1.gz; do
     grep -Eq " $path( ->|$)" <<<"$contents" || fail "hourbook lacks $path"
 done
 for path in ./usr/include/QS_Toolbox.h ./usr/lib/libQS_Toolbox.so; do

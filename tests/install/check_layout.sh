@@ -15,7 +15,7 @@ for f in bin/Hourbook lib/hourbook/libhbplatform.so lib/libQS_Toolbox.so.1.0.0 \
          lib/cmake/QS_Toolbox/QS_ToolboxConfigVersion.cmake share/hourbook/Hourbook.uir \
          share/applications/$app_id.desktop share/icons/hicolor/scalable/apps/$app_id.svg \
          share/metainfo/$app_id.metainfo.xml share/doc/hourbook/copyright \
-         share/doc/hourbook/changelog.gz; do
+         share/doc/hourbook/changelog.gz share/man/man1/Hourbook.1.gz; do
     [ -f "$prefix/$f" ] || fail "missing $f"
 done
 [ "$(readlink "$prefix/lib/libQS_Toolbox.so.1")" = libQS_Toolbox.so.1.0.0 ] || fail "libQS_Toolbox.so.1 link"
