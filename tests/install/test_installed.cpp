@@ -159,6 +159,26 @@ TEST_F(InstalledProgram, FoldersNamedByXdgVariables) {
     EXPECT_FALSE(QFileInfo::exists(root + "/home/.config"));
 }
 
+// A data folder that cannot be made is no reason to write elsewhere: the save fails where the
+// user can see it, and the program still starts and ends normally.
+TEST_F(InstalledProgram, UnmakeableFolderMakesTheSaveFailVisibly) {
+    env.insert("XDG_DATA_HOME", "/dev/null/data");
+    env.insert("XDG_CONFIG_HOME", "/dev/null/config");
+    const std::string log = run("blocked", "clock 2026-03-14 09:00:00\n"
+                                           "click 2 6\n"
+                                           "menu 2 mnuFSave\n"
+                                           "answer no\n"
+                                           "close 2\n");
+    // The failed save is reported, and the unsaved changes are still asked about on closing.
+    const std::size_t reported = log.find("popup\tmessage\t");
+    EXPECT_NE(reported, std::string::npos) << log;
+    EXPECT_GT(log.find("popup\tconfirm\t"), reported) << log;
+    EXPECT_NE(log.find("popup\tconfirm\t"), std::string::npos) << log;
+    EXPECT_EQ(QDir(kPrefix + "/bin").entryList({"HB_*", "*.ini"}, QDir::Files), QStringList());
+    EXPECT_TRUE(QDir(root + "/work").isEmpty());
+    EXPECT_TRUE(QDir(root + "/home").isEmpty());
+}
+
 // One copy per user, installed as well: a second start of the same user's program asks the
 // running one to come to the front and ends before showing a panel.
 TEST_F(InstalledProgram, SecondCopyOfTheSameUserEnds) {
