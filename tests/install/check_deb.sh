@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The Debian packages as CPack builds them: their metadata, their dependencies (computed from
 # the binaries, plus the Korean font and Qt's translations), their files, and lintian's verdict.
-# Usage: check_deb.sh <build dir> <scratch dir>
+# Usage: check_deb.sh <build dir> <scratch dir> <1 when the build has the script seam>
 set -uo pipefail
-build=$1 scratch=$2
+build=$1 scratch=$2 seams=${3:-0}
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
@@ -50,7 +50,8 @@ for path in ./usr/bin/Hourbook ./usr/lib/hourbook/libhbplatform.so \
             ./usr/share/applications/org.hourbook.Hourbook.desktop \
             ./usr/share/icons/hicolor/scalable/apps/org.hourbook.Hourbook.svg \
             ./usr/share/metainfo/org.hourbook.Hourbook.metainfo.xml \
-            ./usr/share/doc/hourbook/copyright ./usr/share/doc/hourbook/changelog.gz; do
+            ./usr/share/doc/hourbook/copyright ./usr/share/doc/hourbook/changelog.gz \
+            ./usr/share/man/man1/Hourbook.1.gz; do
     grep -Eq " $path( ->|$)" <<<"$contents" || fail "hourbook lacks $path"
 done
 for path in ./usr/include/QS_Toolbox.h ./usr/lib/libQS_Toolbox.so; do
@@ -67,6 +68,24 @@ for path in ./usr/include/QS_Toolbox.h ./usr/lib/libQS_Toolbox.so \
             ./usr/share/doc/libqs-toolbox-dev/copyright; do
     grep -Eq " $path( ->|$)" <<<"$dev_contents" || fail "libqs-toolbox-dev lacks $path"
 done
+
+# The packaged program, unpacked as dpkg would lay it out, starts, finds its libraries and its
+# resource file in the package's own places, and ends when told to.
+if [ "$seams" = 1 ]; then
+    root=$scratch/root
+    dpkg-deb -x "$main" "$root"
+    mkdir -p "$scratch/home"
+    printf 'close 2\n' >"$scratch/start.script"
+    if ! env HOME="$scratch/home" XDG_RUNTIME_DIR= XDG_DATA_HOME= XDG_CONFIG_HOME= \
+            QT_QPA_PLATFORM=offscreen UIPLATFORM_SCRIPT="$scratch/start.script" \
+            UIPLATFORM_LOG="$scratch/start.log" UIPLATFORM_INSTANCE_KEY="hourbook-deb-$$" \
+            timeout 60 "$root/usr/bin/Hourbook"; then
+        fail "the packaged program did not end normally"
+    fi
+    grep -q '^script.start' "$scratch/start.log" || fail "the packaged program showed no panel"
+    [ -f "$scratch/home/.config/hourbook/Hourbook.ini" ] ||
+        fail "the packaged program kept no settings in the user's folder"
+fi
 
 if command -v lintian >/dev/null; then
     # Errors fail; warnings and notes are shown.

@@ -2,9 +2,9 @@
 # The installed tree: every file in its place, the desktop files valid, the libraries found
 # through their relative RPATHs, and QS_Toolbox usable from a C program through pkg-config and
 # through CMake's find_package.
-# Usage: check_layout.sh <prefix> <consumer source dir> <scratch dir>
+# Usage: check_layout.sh <prefix> <consumer source dir> <scratch dir> [C flags of the build]
 set -uo pipefail
-prefix=$1 consumer=$2 scratch=$3
+prefix=$1 consumer=$2 scratch=$3 build_cflags=${4:-}
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
@@ -15,13 +15,14 @@ for f in bin/Hourbook lib/hourbook/libhbplatform.so lib/libQS_Toolbox.so.1.0.0 \
          lib/cmake/QS_Toolbox/QS_ToolboxConfigVersion.cmake share/hourbook/Hourbook.uir \
          share/applications/$app_id.desktop share/icons/hicolor/scalable/apps/$app_id.svg \
          share/metainfo/$app_id.metainfo.xml share/doc/hourbook/copyright \
-         share/doc/hourbook/changelog.gz; do
+         share/doc/hourbook/changelog.gz share/man/man1/Hourbook.1.gz; do
     [ -f "$prefix/$f" ] || fail "missing $f"
 done
 [ "$(readlink "$prefix/lib/libQS_Toolbox.so.1")" = libQS_Toolbox.so.1.0.0 ] || fail "libQS_Toolbox.so.1 link"
 [ "$(readlink "$prefix/lib/libQS_Toolbox.so")" = libQS_Toolbox.so.1 ] || fail "libQS_Toolbox.so link"
 # Nothing of the program's own lies in the shared library folder, nothing but it in bin.
-[ "$(ls "$prefix/bin")" = Hourbook ] || fail "bin holds: $(ls "$prefix/bin")"
+others=$(ls "$prefix/bin" | grep -vx -e Hourbook -e hourbook-summary)
+[ -z "$others" ] || fail "bin holds: $others"
 [ ! -e "$prefix/lib/libhbplatform.so" ] || fail "the private platform is in lib/"
 [ ! -e "$prefix/bin/Hourbook.uir" ] || fail "the resource file is beside the program"
 
@@ -61,7 +62,7 @@ flags=$(PKG_CONFIG_PATH=$prefix/lib/pkgconfig pkg-config --cflags --libs QS_Tool
 [ "$(PKG_CONFIG_PATH=$prefix/lib/pkgconfig pkg-config --modversion QS_Toolbox)" = 1.0.0 ] ||
     fail "pkg-config version"
 # shellcheck disable=SC2086
-if cc -std=c99 -Wall -Werror -o "$scratch/by_pkgconfig" "$consumer/main.c" $flags; then
+if cc -std=c99 -Wall -Werror $build_cflags -o "$scratch/by_pkgconfig" "$consumer/main.c" $flags; then
     out=$(LD_LIBRARY_PATH=$prefix/lib "$scratch/by_pkgconfig")
     [ "$out" = "$expected" ] || fail "pkg-config program printed: $out"
 else
@@ -69,7 +70,7 @@ else
 fi
 # Through find_package: the imported target carries the include folder and the library.
 if cmake -S "$consumer" -B "$scratch/by_cmake" -DCMAKE_PREFIX_PATH="$prefix" \
-        -DCMAKE_BUILD_TYPE=Release >/dev/null &&
+        -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS="$build_cflags" >/dev/null &&
     cmake --build "$scratch/by_cmake" >/dev/null; then
     out=$(LD_LIBRARY_PATH=$prefix/lib "$scratch/by_cmake/consumer")
     [ "$out" = "$expected" ] || fail "find_package program printed: $out"

@@ -33,17 +33,17 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(QFileInfo::exists(kPrefix + "/bin/Hourbook")) << "install_tree did not run";
         // As a package installs it: nobody but root may write the program's folder.
-        ASSERT_TRUE(QFile::setPermissions(kPrefix + "/bin", QFile::ReadOwner | QFile::ExeOwner |
-                                                                QFile::ReadGroup | QFile::ExeGroup |
-                                                                QFile::ReadOther | QFile::ExeOther));
-        root = QString::fromStdString(testfiles::tempDir()) + "/" +
-               QString::fromStdString(
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        ASSERT_TRUE(QFile::setPermissions(
+            kPrefix + "/bin", QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                  QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+        root =
+            QString::fromStdString(testfiles::tempDir()) + "/" +
+            QString::fromStdString(::testing::UnitTest::GetInstance()->current_test_info()->name());
         ASSERT_TRUE(QDir().mkpath(root + "/home"));
         ASSERT_TRUE(QDir().mkpath(root + "/work"));
         ASSERT_TRUE(QDir().mkpath(root + "/runtime"));
-        QFile::setPermissions(root + "/runtime", QFile::ReadOwner | QFile::WriteOwner |
-                                                     QFile::ExeOwner);
+        QFile::setPermissions(root + "/runtime",
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         env = QProcessEnvironment::systemEnvironment();
         env.remove("XDG_DATA_HOME");
         env.remove("XDG_CONFIG_HOME");
@@ -116,13 +116,12 @@ protected:
         EXPECT_EQ(mode(data), 0700);
         EXPECT_EQ(mode(config), 0700);
         // Nothing landed beside the program or in the working folder.
-        EXPECT_EQ(QDir(kPrefix + "/bin").entryList(QDir::Files), QStringList{"Hourbook"});
+        EXPECT_EQ(QDir(kPrefix + "/bin").entryList({"HB_*", "*.ini"}, QDir::Files), QStringList());
         EXPECT_TRUE(QDir(root + "/work").isEmpty());
 
         // The next start loads today's file from the data folder and places the window where
         // it was: had the settings not been read, closing would write the default position.
-        const std::string second =
-            run("second", "clock 2026-03-14 16:00:00\ndump 2 5\nclose 2\n");
+        const std::string second = run("second", "clock 2026-03-14 16:00:00\ndump 2 5\nclose 2\n");
         EXPECT_EQ(second.find("popup\t"), std::string::npos) << second;
         EXPECT_NE(second.find("table\t2\t5\t1\nrow\t2\t5\t1\t 9:00\t10:30\twork\tA\treport\t\n"),
                   std::string::npos)
@@ -158,6 +157,26 @@ TEST_F(InstalledProgram, FoldersNamedByXdgVariables) {
     EXPECT_EQ(mode(config), 0755);
     EXPECT_FALSE(QFileInfo::exists(root + "/home/.local"));
     EXPECT_FALSE(QFileInfo::exists(root + "/home/.config"));
+}
+
+// A data folder that cannot be made is no reason to write elsewhere: the save fails where the
+// user can see it, and the program still starts and ends normally.
+TEST_F(InstalledProgram, UnmakeableFolderMakesTheSaveFailVisibly) {
+    env.insert("XDG_DATA_HOME", "/dev/null/data");
+    env.insert("XDG_CONFIG_HOME", "/dev/null/config");
+    const std::string log = run("blocked", "clock 2026-03-14 09:00:00\n"
+                                           "click 2 6\n"
+                                           "menu 2 mnuFSave\n"
+                                           "answer no\n"
+                                           "close 2\n");
+    // The failed save is reported, and the unsaved changes are still asked about on closing.
+    const std::size_t reported = log.find("popup\tmessage\t");
+    EXPECT_NE(reported, std::string::npos) << log;
+    EXPECT_GT(log.find("popup\tconfirm\t"), reported) << log;
+    EXPECT_NE(log.find("popup\tconfirm\t"), std::string::npos) << log;
+    EXPECT_EQ(QDir(kPrefix + "/bin").entryList({"HB_*", "*.ini"}, QDir::Files), QStringList());
+    EXPECT_TRUE(QDir(root + "/work").isEmpty());
+    EXPECT_TRUE(QDir(root + "/home").isEmpty());
 }
 
 // One copy per user, installed as well: a second start of the same user's program asks the
