@@ -1,20 +1,14 @@
 // Every reading of the time in the program and the toolbox comes through here, so that a test
 // can stand the whole system on a chosen day and minute.
-#include <atomic>
 #include <ctime>
 
 #include "platform/platform.h"
-#include "platform/testing.h"
-
-namespace {
-
-std::atomic<bool> pinned{false};
-std::atomic<time_t> pinnedTime{0};
-
-} // namespace
+#include "seam.h"
 
 time_t PlatformTime(time_t *out) {
-    const time_t now = pinned.load() ? pinnedTime.load() : std::time(nullptr);
+    time_t now;
+    if (!seam::pinnedClock(&now))
+        now = std::time(nullptr);
     if (out)
         *out = now;
     return now;
@@ -29,28 +23,3 @@ struct tm *PlatformLocalTime(const time_t *t) {
         return nullptr;
     return &broken;
 }
-
-namespace platform_test {
-
-void setClock(time_t t) {
-    pinnedTime.store(t);
-    pinned.store(true);
-}
-
-void setLocalClock(int year, int month, int day, int hour, int minute, int second) {
-    struct tm local = {};
-    local.tm_year = year - 1900;
-    local.tm_mon = month - 1;
-    local.tm_mday = day;
-    local.tm_hour = hour;
-    local.tm_min = minute;
-    local.tm_sec = second;
-    local.tm_isdst = -1; // let the time zone rules decide, as a wall clock would
-    setClock(std::mktime(&local));
-}
-
-void useSystemClock() {
-    pinned.store(false);
-}
-
-} // namespace platform_test

@@ -10,8 +10,8 @@
 #include <sys/stat.h>
 
 #include "platform/platform.h"
-#include "popups.h"
 #include "registry.h"
+#include "seam.h"
 #include "textcodec.h"
 
 namespace {
@@ -110,12 +110,12 @@ int FileSelectPopup(const char *defaultDirectory, const char *defaultFileName,
     call.button = buttonLabel;
 
     std::string path;
-    if (popups::takeAnswer(&path)) {
+    if (seam::takeAnswer(&path)) {
         call.answered = true;
         // A bare name is taken in the start directory, as if typed into the dialog.
         if (!path.empty() && path[0] != '/' && !call.text.empty())
             path = call.text + (call.text.back() == '/' ? "" : "/") + path;
-    } else if (!popups::neverWait() && registry::guiReady()) {
+    } else if (!seam::popupsNeverWait() && registry::guiReady()) {
         path = runDialog(defaultDirectory, defaultFileName, fileTypeList, title, buttonLabel,
                          restrictDirectory, restrictExtension, allowCancel, allowMakeDirectory);
     }
@@ -129,6 +129,6 @@ int FileSelectPopup(const char *defaultDirectory, const char *defaultFileName,
     } else {
         std::memcpy(pathOut, path.c_str(), path.size() + 1);
     }
-    popups::record(call, path, result);
+    seam::recordPopup(call, path, result);
     return result;
 }

@@ -4,17 +4,13 @@
 #include <QFile>
 #include <climits>
 #include <cstring>
-#include <mutex>
 #include <string>
 #include <unistd.h>
 
 #include "platform/platform.h"
-#include "platform/testing.h"
+#include "seam.h"
 
 namespace {
-
-std::mutex overrideLock;
-std::string projectDirOverride;
 
 // The running executable's directory, without a trailing separator (the root stays "/").
 std::string executableDir() {
@@ -48,11 +44,7 @@ int copyBounded(const std::string &text, char *out, int size) {
 } // namespace
 
 int GetProjectDir(char *directory, int size) {
-    std::string dir;
-    {
-        std::lock_guard<std::mutex> guard(overrideLock);
-        dir = projectDirOverride;
-    }
+    std::string dir = seam::projectDir();
     if (dir.empty())
         dir = executableDir();
     if (dir.empty()) {
@@ -69,12 +61,3 @@ int MakePathname(const char *directory, const char *fileName, char *path, int si
     joined += fileName ? fileName : "";
     return copyBounded(joined, path, size);
 }
-
-namespace platform_test {
-
-void setProjectDir(const std::string &dir) {
-    std::lock_guard<std::mutex> guard(overrideLock);
-    projectDirOverride = dir;
-}
-
-} // namespace platform_test
