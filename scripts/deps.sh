@@ -6,7 +6,7 @@ set -euo pipefail
 
 run_pkgs=(build-essential cmake ninja-build qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n
           libgl-dev fonts-nanum fonts-nanum-coding)
-test_pkgs=("${run_pkgs[@]}" libgtest-dev googletest clang libclang-rt-14-dev xvfb xauth)
+test_pkgs=("${run_pkgs[@]}" libgtest-dev googletest clang libclang-rt-14-dev xvfb xauth openbox)
 
 case "${1:-run}" in
     run) wanted=("${run_pkgs[@]}") ;;
