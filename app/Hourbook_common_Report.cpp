@@ -27,7 +27,7 @@ static bool Field_Equals(const char *field, size_t size, const char *text) {
 }
 
 // Sums of stamps typed or read from a file can leave the 32-bit range; they wrap instead of
-// overflowing, as the record's fields have always held them.
+// overflowing, since the record's 32-bit fields hold them wrapped.
 static int32_t Wrap32(int64_t value) {
     return static_cast<int32_t>(static_cast<uint32_t>(value));
 }
