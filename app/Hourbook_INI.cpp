@@ -75,6 +75,30 @@ static FILE *Open_Without_CR(const char *path) {
     return copy;
 }
 
+// The working directory is read from its whole line: the keyed look-ups read 255-byte pieces,
+// which would cut a longer directory that the program accepted and saved. A value too long
+// for the field keeps the default, since a cut path names another directory.
+static void Read_WorkDir(FILE *fp, char *work_dir, size_t size) {
+    static const char key[] = "WorkDir=";
+    rewind(fp);
+    std::string line;
+    int c;
+    do {
+        c = fgetc(fp);
+        if (c != '\n' && c != EOF) {
+            line += static_cast<char>(c);
+            continue;
+        }
+        if (line.compare(0, sizeof key - 1, key) == 0) {
+            const std::string value = line.substr(sizeof key - 1);
+            if (value.size() < size)
+                memcpy(work_dir, value.c_str(), value.size() + 1);
+            return;
+        }
+        line.clear();
+    } while (c != EOF);
+}
+
 int Open_Hourbook_INI(const char *path) {
     FILE *fp = Open_Without_CR(path);
     if (fp == nullptr)
@@ -88,7 +112,7 @@ int Open_Hourbook_INI(const char *path) {
     }
 
     HOURBOOK_INI_SETTING &s = hourbook_ini_setting;
-    QS_GetStringItem(fp, "WorkDir=", s.WorkDir);
+    Read_WorkDir(fp, s.WorkDir, sizeof s.WorkDir);
     s.PanelPos_top = QS_GetStringItem_long(fp, "PanelPos_top=", s.PanelPos_top);
     s.PanelPos_left = QS_GetStringItem_long(fp, "PanelPos_left=", s.PanelPos_left);
     QS_Proc_in_OpenINI(fp, hourbook_ini_de, HOURBOOK_INI_ENTRIES);
