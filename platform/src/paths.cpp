@@ -7,6 +7,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "paths.h"
 #include "platform/platform.h"
 #include "seam.h"
 
@@ -42,6 +43,20 @@ int copyBounded(const std::string &text, char *out, int size) {
 }
 
 } // namespace
+
+namespace paths {
+
+std::string programDirProblem() {
+    const std::size_t pathBuffer = 260;
+    const std::string dir = executableDir();
+    if (dir.size() < pathBuffer)
+        return std::string();
+    return "the program's folder path is " + std::to_string(dir.size()) +
+           " bytes long; move the program to a folder whose path is shorter than " +
+           std::to_string(pathBuffer) + " bytes";
+}
+
+} // namespace paths
 
 int GetProjectDir(char *directory, int size) {
     std::string dir = seam::projectDir();
