@@ -75,11 +75,17 @@ static FILE *Open_Without_CR(const char *path) {
     return copy;
 }
 
-// The working directory is read from its whole line: the keyed look-ups read 255-byte pieces,
-// which would cut a longer directory that the program accepted and saved. A value too long
+// The keyed look-ups read 255-byte pieces of a line, so a working directory that fills its
+// piece may go on past it; such a value is read again from its whole line. A directory too long
 // for the field keeps the default, since a cut path names another directory.
 static void Read_WorkDir(FILE *fp, char *work_dir, size_t size) {
     static const char key[] = "WorkDir=";
+    const size_t piece_value = 255 - (sizeof key - 1);
+    const std::string before(work_dir);
+    QS_GetStringItem(fp, key, work_dir);
+    if (strlen(work_dir) < piece_value)
+        return;
+    memcpy(work_dir, before.c_str(), before.size() + 1);
     rewind(fp);
     std::string line;
     int c;
