@@ -12,6 +12,11 @@ while [ ! -e "$ready" ] && [ "$tries" -lt 100 ]; do
     tries=$((tries + 1))
 done
 rm -f "$ready"
+# The X keyboard library hands strndup a buffer without a terminator, which is allowed but
+# which the address sanitizer's strict string checks take for an overflow.
+if [ -n "${ASAN_OPTIONS:-}" ]; then
+    export ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=0"
+fi
 QT_QPA_PLATFORM=xcb "$@"
 status=$?
 kill "$wm" 2>/dev/null
