@@ -79,6 +79,36 @@ static FILE *Open_Without_CR(const char *path) {
     return copy;
 }
 
+// The keyed look-ups read 255-byte pieces of a line, so a working directory that fills its
+// piece may go on past it; such a value is read again from its whole line. A directory too long
+// for the field keeps the default, since a cut path names another directory.
+static void Read_WorkDir(FILE *fp, char *work_dir, size_t size) {
+    static const char key[] = "WorkDir=";
+    const size_t piece_value = 255 - (sizeof key - 1);
+    const std::string before(work_dir);
+    QS_GetStringItem(fp, key, work_dir);
+    if (strlen(work_dir) < piece_value)
+        return;
+    memcpy(work_dir, before.c_str(), before.size() + 1);
+    rewind(fp);
+    std::string line;
+    int c;
+    do {
+        c = fgetc(fp);
+        if (c != '\n' && c != EOF) {
+            line += static_cast<char>(c);
+            continue;
+        }
+        if (line.compare(0, sizeof key - 1, key) == 0) {
+            const std::string value = line.substr(sizeof key - 1);
+            if (value.size() < size)
+                memcpy(work_dir, value.c_str(), value.size() + 1);
+            return;
+        }
+        line.clear();
+    } while (c != EOF);
+}
+
 int Open_Hourbook_INI(const char *path) {
     FILE *fp = Open_Without_CR(path);
     if (fp == nullptr)
@@ -92,7 +122,7 @@ int Open_Hourbook_INI(const char *path) {
     }
 
     HOURBOOK_INI_SETTING &s = hourbook_ini_setting;
-    QS_GetStringItem(fp, "WorkDir=", s.WorkDir);
+    Read_WorkDir(fp, s.WorkDir, sizeof s.WorkDir);
     s.PanelPos_top = QS_GetStringItem_long(fp, "PanelPos_top=", s.PanelPos_top);
     s.PanelPos_left = QS_GetStringItem_long(fp, "PanelPos_left=", s.PanelPos_left);
     QS_Proc_in_OpenINI(fp, hourbook_ini_de, HOURBOOK_INI_ENTRIES);

@@ -137,6 +137,7 @@ int ClearBarChart(int panel, int control) {
     return 0;
 }
 
+#if defined(HB_TEST_SEAMS)
 namespace platform_test {
 
 std::vector<std::string> barChartCategories(int panel, int control) {
@@ -170,3 +171,4 @@ double barChartAxisTop(int panel, int control) {
 }
 
 } // namespace platform_test
+#endif

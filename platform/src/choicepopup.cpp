@@ -6,6 +6,7 @@
 
 #include "platform/platform.h"
 #include "popups.h"
+#include "seam.h"
 #include "registry.h"
 #include "textcodec.h"
 
@@ -44,17 +45,17 @@ int ChoicePopup(const char *title, const char *message, const char *first, const
     call.title = text(title);
     call.text = text(message);
     std::string answer;
-    if (popups::takeAnswer(&answer)) {
+    if (seam::takeAnswer(&answer)) {
         call.answered = true;
         const int chosen = answer == "1" ? 1 : answer == "2" ? 2 : 0;
-        popups::record(call, answer, chosen);
+        seam::recordPopup(call, answer, chosen);
         return chosen;
     }
     if (popups::neverWait() || !registry::guiReady()) {
-        popups::record(call, "", 0);
+        seam::recordPopup(call, "", 0);
         return 0;
     }
     const int chosen = ask(title, message, first, second);
-    popups::record(call, std::to_string(chosen), chosen);
+    seam::recordPopup(call, std::to_string(chosen), chosen);
     return chosen;
 }

@@ -1,17 +1,13 @@
 // Every reading of the time in the program and the toolbox comes through here, so that a test
 // can stand the whole system on a chosen day and minute.
-#include <atomic>
 #include <chrono>
 #include <ctime>
 
 #include "platform/platform.h"
-#include "platform/testing.h"
+#include "seam.h"
 #include "wallclock.h"
 
 namespace {
-
-std::atomic<bool> pinned{false};
-std::atomic<long long> pinnedMilliseconds{0};
 
 // Whole seconds of a millisecond count, rounded down also before 1970.
 long long floorSeconds(long long ms) {
@@ -23,8 +19,9 @@ long long floorSeconds(long long ms) {
 namespace wallclock {
 
 long long nowMilliseconds() {
-    if (pinned.load())
-        return pinnedMilliseconds.load();
+    long long pinned = 0;
+    if (seam::pinnedClock(&pinned))
+        return pinned;
     using namespace std::chrono;
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
@@ -47,32 +44,3 @@ struct tm *PlatformLocalTime(const time_t *t) {
         return nullptr;
     return &broken;
 }
-
-namespace platform_test {
-
-void setClock(time_t t) {
-    setClockMilliseconds(static_cast<long long>(t) * 1000);
-}
-
-void setClockMilliseconds(long long ms) {
-    pinnedMilliseconds.store(ms);
-    pinned.store(true);
-}
-
-void setLocalClock(int year, int month, int day, int hour, int minute, int second) {
-    struct tm local = {};
-    local.tm_year = year - 1900;
-    local.tm_mon = month - 1;
-    local.tm_mday = day;
-    local.tm_hour = hour;
-    local.tm_min = minute;
-    local.tm_sec = second;
-    local.tm_isdst = -1; // let the time zone rules decide, as a wall clock would
-    setClock(std::mktime(&local));
-}
-
-void useSystemClock() {
-    pinned.store(false);
-}
-
-} // namespace platform_test

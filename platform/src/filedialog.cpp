@@ -11,8 +11,9 @@
 
 #include "modal.h"
 #include "platform/platform.h"
-#include "popups.h"
 #include "registry.h"
+#include "popups.h"
+#include "seam.h"
 #include "textcodec.h"
 
 namespace {
@@ -115,7 +116,7 @@ int FileSelectPopup(const char *defaultDirectory, const char *defaultFileName,
     call.button = buttonLabel;
 
     std::string path;
-    if (popups::takeAnswer(&path)) {
+    if (seam::takeAnswer(&path)) {
         call.answered = true;
         // A bare name is taken in the start directory, as if typed into the dialog.
         if (!path.empty() && path[0] != '/' && !call.text.empty())
@@ -134,6 +135,6 @@ int FileSelectPopup(const char *defaultDirectory, const char *defaultFileName,
     } else {
         std::memcpy(pathOut, path.c_str(), path.size() + 1);
     }
-    popups::record(call, path, result);
+    seam::recordPopup(call, path, result);
     return result;
 }

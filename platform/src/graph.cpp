@@ -12,8 +12,8 @@
 #include <map>
 
 #include "platform/platform.h"
-#include "platform/testing.h"
 #include "registry.h"
+#include "seam.h"
 
 namespace {
 
@@ -247,6 +247,7 @@ int DeleteGraphPlot(int panel, int control, int plotHandle, int refresh) {
     return UIE_NO_ERROR;
 }
 
+#if defined(HB_TEST_SEAMS)
 namespace platform_test {
 
 int plotCount(int panel, int control) {
@@ -269,3 +270,4 @@ std::vector<std::pair<double, double>> plotPoints(int panel, int control, int pl
 }
 
 } // namespace platform_test
+#endif

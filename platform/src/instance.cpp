@@ -19,17 +19,14 @@
 #include <unistd.h>
 
 #include "platform/platform.h"
-#include "platform/testing.h"
 #include "registry.h"
-#include "script.h"
+#include "seam.h"
 
 namespace {
 
 const char activateRequest[] = "activate\n";
 const char activateReply[] = "ok\n";
 const int replyTimeoutMs = 3000;
-
-std::string keyOverride;
 
 struct Held {
     std::string key;
@@ -49,11 +46,9 @@ std::string programName() {
 }
 
 std::string instanceKey() {
-    if (!keyOverride.empty())
-        return keyOverride;
-    const QByteArray fromEnvironment = qgetenv("UIPLATFORM_INSTANCE_KEY");
-    if (!fromEnvironment.isEmpty())
-        return fromEnvironment.toStdString();
+    const std::string chosen = seam::instanceKey();
+    if (!chosen.empty())
+        return chosen;
     return programName() + "-" + std::to_string(getuid());
 }
 
@@ -89,10 +84,10 @@ void bringMainPanelToFront() {
         window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
         window->raise();
         window->activateWindow();
-        script::log("instance\tactivate\t" + std::to_string(panel->resourceId));
+        seam::log("instance\tactivate\t" + std::to_string(panel->resourceId));
         return;
     }
-    script::log("instance\tactivate\t0");
+    seam::log("instance\tactivate\t0");
 }
 
 void serve(QLocalServer *server) {
@@ -178,11 +173,3 @@ int CheckForDuplicateAppInstance(int activateOtherInstance, int *otherInstanceIs
         serve(held.server.get());
     return UIE_NO_ERROR;
 }
-
-namespace platform_test {
-
-void setInstanceKey(const std::string &key) {
-    keyOverride = key;
-}
-
-} // namespace platform_test

@@ -1,4 +1,4 @@
-// Helpers shared between the platform's own files; not for psvc's services or the program.
+// Helpers shared between the platform's own files; nothing here is part of its interface.
 #pragma once
 
 #include <QSize>

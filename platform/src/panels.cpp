@@ -142,6 +142,29 @@ int DiscardPanel(int panel) {
     return 0;
 }
 
+namespace {
+
+// A window the window manager has not framed yet is given the frame of a shown top-level
+// panel: the same window manager will decorate it the same way.
+QSize outerSize(const registry::Panel &panel) {
+    const QMainWindow *window = panel.window.data();
+    const QSize size = window->frameGeometry().size();
+    if (panel.parent != 0 || size != window->size())
+        return size;
+    for (int handle : registry::panelHandles()) {
+        const registry::Panel *other = registry::findPanel(handle);
+        const QMainWindow *framed = other ? other->window.data() : nullptr;
+        if (framed == nullptr || other->parent != 0 || !framed->isVisible())
+            continue;
+        const QSize frame = framed->frameGeometry().size() - framed->size();
+        if (!frame.isNull())
+            return size + frame;
+    }
+    return size;
+}
+
+} // namespace
+
 int GetPanelAttribute(int panel, int attribute, int *value) {
     registry::Panel *p;
     if (int rc = panelOrError(panel, &p))
@@ -164,6 +187,12 @@ int GetPanelAttribute(int panel, int attribute, int *value) {
         return 0;
     case ATTR_HEIGHT:
         *value = panels::clientSize(*p).height();
+        return 0;
+    case ATTR_OUTER_WIDTH:
+        *value = outerSize(*p).width();
+        return 0;
+    case ATTR_OUTER_HEIGHT:
+        *value = outerSize(*p).height();
         return 0;
     default:
         return UIE_BAD_ATTRIBUTE;

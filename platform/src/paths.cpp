@@ -4,18 +4,15 @@
 #include <QFile>
 #include <climits>
 #include <cstring>
-#include <mutex>
 #include <string>
 #include <unistd.h>
 
+#include "paths.h"
 #include "platform/platform.h"
-#include "platform/testing.h"
+#include "seam.h"
 #include "userdirs.h"
 
 namespace {
-
-std::mutex overrideLock;
-std::string projectDirOverride;
 
 // The running executable's directory, without a trailing separator (the root stays "/").
 std::string executableDir() {
@@ -49,11 +46,7 @@ int copyBounded(const std::string &text, char *out, int size) {
 // The folder for the program's files (userdirs.h): beside the program, or the user's own.
 // A test's folder stands in for both.
 int userFolder(std::string (*choose)(const std::string &, bool *), char *directory, int size) {
-    std::string dir;
-    {
-        std::lock_guard<std::mutex> guard(overrideLock);
-        dir = projectDirOverride;
-    }
+    std::string dir = seam::projectDir();
     bool made = true;
     if (dir.empty())
         dir = choose(executableDir(), &made);
@@ -67,6 +60,20 @@ int userFolder(std::string (*choose)(const std::string &, bool *), char *directo
 }
 
 } // namespace
+
+namespace paths {
+
+std::string programDirProblem() {
+    const std::size_t pathBuffer = 260;
+    const std::string dir = executableDir();
+    if (dir.size() < pathBuffer)
+        return std::string();
+    return "the program's folder path is " + std::to_string(dir.size()) +
+           " bytes long; move the program to a folder whose path is shorter than " +
+           std::to_string(pathBuffer) + " bytes";
+}
+
+} // namespace paths
 
 int GetProjectDir(char *directory, int size) {
     return userFolder(userdirs::dataDir, directory, size);
@@ -83,12 +90,3 @@ int MakePathname(const char *directory, const char *fileName, char *path, int si
     joined += fileName ? fileName : "";
     return copyBounded(joined, path, size);
 }
-
-namespace platform_test {
-
-void setProjectDir(const std::string &dir) {
-    std::lock_guard<std::mutex> guard(overrideLock);
-    projectDirOverride = dir;
-}
-
-} // namespace platform_test

@@ -1,25 +1,20 @@
-// Message and confirmation popups, and the answers that tests and scripts give them.
-#include "popups.h"
-
+// Message and confirmation popups.
 #include <QApplication>
-#include <QFile>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <cstdio>
-#include <deque>
 
 #include "modal.h"
 #include "platform/platform.h"
+#include "popups.h"
 #include "registry.h"
-#include "script.h"
+#include "seam.h"
 #include "textcodec.h"
 
 namespace {
 
-std::deque<std::string> queuedAnswers;
-std::vector<platform_test::PopupCall> calls;
-bool autoAnswer = false;
+// Set once the session has ended: nobody is left to answer.
 bool nobodyAnswers = false;
 
 std::string text(const char *s) {
@@ -64,33 +59,11 @@ QWidget *ownerWindow() {
 }
 
 bool neverWait() {
-    return autoAnswer || nobodyAnswers || script::active();
+    return nobodyAnswers || seam::popupsNeverWait();
 }
 
 void stopWaiting() {
     nobodyAnswers = true;
-}
-
-bool takeAnswer(std::string *answer) {
-    script::prepare();
-    if (queuedAnswers.empty())
-        return false;
-    *answer = queuedAnswers.front();
-    queuedAnswers.pop_front();
-    return true;
-}
-
-void record(const platform_test::PopupCall &call, const std::string &answer, int result) {
-    calls.push_back(call);
-    const bool file = call.kind == "file";
-    const QString shownText =
-        file ? QFile::decodeName(call.text.c_str()) : textcodec::fromCp949(call.text.c_str());
-    const QString shownAnswer =
-        file ? QFile::decodeName(answer.c_str()) : QString::fromStdString(answer);
-    script::log("popup\t" + call.kind + "\t" +
-                script::field(textcodec::fromCp949(call.title.c_str())) + "\t" +
-                script::field(shownText) + "\t" + script::field(shownAnswer) + "\t" +
-                std::to_string(result) + "\t" + (call.answered ? "queued" : "default"));
 }
 
 } // namespace popups
@@ -101,19 +74,19 @@ int MessagePopup(const char *title, const char *message) {
     call.title = text(title);
     call.text = text(message);
     std::string answer;
-    if (popups::takeAnswer(&answer)) {
+    if (seam::takeAnswer(&answer)) {
         call.answered = true;
-        popups::record(call, answer, 0);
+        seam::recordPopup(call, answer, 0);
         return 0;
     }
     if (popups::neverWait() || !registry::guiReady()) {
         if (!popups::neverWait()) // no window to show it in: the message still reaches someone
             std::fprintf(stderr, "%s: %s\n", call.title.c_str(), call.text.c_str());
-        popups::record(call, "ok", 0);
+        seam::recordPopup(call, "ok", 0);
         return 0;
     }
     ask(QMessageBox::Information, title, message, false);
-    popups::record(call, "ok", 0);
+    seam::recordPopup(call, "ok", 0);
     return 0;
 }
 
@@ -123,37 +96,17 @@ int ConfirmPopup(const char *title, const char *message) {
     call.title = text(title);
     call.text = text(message);
     std::string answer;
-    if (popups::takeAnswer(&answer)) {
+    if (seam::takeAnswer(&answer)) {
         call.answered = true;
         const int yes = answer == "yes" ? 1 : 0;
-        popups::record(call, answer, yes);
+        seam::recordPopup(call, answer, yes);
         return yes;
     }
     if (popups::neverWait() || !registry::guiReady()) {
-        popups::record(call, "no", 0);
+        seam::recordPopup(call, "no", 0);
         return 0;
     }
     const int yes = ask(QMessageBox::Question, title, message, true) ? 1 : 0;
-    popups::record(call, yes ? "yes" : "no", yes);
+    seam::recordPopup(call, yes ? "yes" : "no", yes);
     return yes;
 }
-
-namespace platform_test {
-
-void queueAnswers(const std::vector<std::string> &answers) {
-    queuedAnswers.insert(queuedAnswers.end(), answers.begin(), answers.end());
-}
-
-std::vector<PopupCall> popupCalls() {
-    return calls;
-}
-
-void clearPopupCalls() {
-    calls.clear();
-}
-
-void setAutoAnswer(bool on) {
-    autoAnswer = on;
-}
-
-} // namespace platform_test

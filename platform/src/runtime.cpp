@@ -1,5 +1,6 @@
 #include "delivery.h"
 #include "editcommit.h"
+#include "paths.h"
 #include "registry.h"
 #include "textcodec.h"
 
@@ -144,12 +145,14 @@ int InitCVIRTE(void *, char **argv, void *) {
         for (char **arg = argv; *arg != nullptr; ++arg)
             g_argStrings.emplace_back(*arg);
     if (g_argStrings.empty())
-        g_argStrings.emplace_back("Hourbook");
+        g_argStrings.emplace_back("program");
     std::string problem;
     if (!textcodec::available(&problem))
         problem = "cannot start: " + problem;
     else
         problem = displayProblem();
+    if (problem.empty())
+        problem = paths::programDirProblem();
     if (!problem.empty()) {
         std::fprintf(stderr, "%s: %s\n", g_argStrings[0].c_str(), problem.c_str());
         return 0;

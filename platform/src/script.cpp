@@ -151,15 +151,51 @@ int execute(const QByteArray &line, std::size_t number) {
         return ms;
     }
 
+    // Each user action: its numeric arguments (the resource number first), whether a free text
+    // follows them, and what carries it out on the panel loaded from that resource.
     struct Form {
         const char *name;
-        int numbers; // numeric arguments after the command, the resource number first
-        bool text;   // a free text follows them
+        int numbers;
+        bool text;
+        int (*run)(int panel, const int *n, const QByteArray &text);
     };
     static const Form forms[] = {
-        {"click", 2, false}, {"menu", 1, true},  {"cell", 4, false},
-        {"type", 4, true},   {"move", 3, false}, {"resize", 3, false},
-        {"close", 1, false}, {"tick", 2, false}, {"dump", 2, false},
+        {"click", 2, false,
+         [](int panel, const int *n, const QByteArray &) {
+             return platform_test::clickButton(panel, n[1]);
+         }},
+        {"menu", 1, true,
+         [](int panel, const int *, const QByteArray &text) {
+             return platform_test::chooseMenuItem(panel, text.constData());
+         }},
+        {"cell", 4, false,
+         [](int panel, const int *n, const QByteArray &) {
+             return platform_test::clickTableCell(panel, n[1], MakePoint(n[2], n[3]));
+         }},
+        {"type", 4, true,
+         [](int panel, const int *n, const QByteArray &text) {
+             return platform_test::typeIntoTableCell(
+                 panel, n[1], MakePoint(n[2], n[3]),
+                 textcodec::toCp949(QString::fromUtf8(text)).c_str());
+         }},
+        {"move", 3, false,
+         [](int panel, const int *n, const QByteArray &) {
+             return platform_test::moveWindow(panel, n[1], n[2]);
+         }},
+        {"resize", 3, false,
+         [](int panel, const int *n, const QByteArray &) {
+             return platform_test::resizeWindow(panel, n[1], n[2]);
+         }},
+        {"close", 1, false,
+         [](int panel, const int *, const QByteArray &) {
+             return platform_test::closeWindow(panel);
+         }},
+        {"tick", 2, false,
+         [](int panel, const int *n, const QByteArray &) {
+             return platform_test::fireTimer(panel, n[1]);
+         }},
+        {"dump", 2, false,
+         [](int panel, const int *n, const QByteArray &) { return dump(n[0], panel, n[1]); }},
     };
     const Form *form = nullptr;
     for (const Form &f : forms) {
@@ -186,26 +222,7 @@ int execute(const QByteArray &line, std::size_t number) {
         return -1;
     }
 
-    int rc = 0;
-    if (command == "click")
-        rc = platform_test::clickButton(panel, n[1]);
-    else if (command == "menu")
-        rc = platform_test::chooseMenuItem(panel, rest.constData());
-    else if (command == "cell")
-        rc = platform_test::clickTableCell(panel, n[1], MakePoint(n[2], n[3]));
-    else if (command == "type")
-        rc = platform_test::typeIntoTableCell(panel, n[1], MakePoint(n[2], n[3]),
-                                              textcodec::toCp949(QString::fromUtf8(rest)).c_str());
-    else if (command == "move")
-        rc = platform_test::moveWindow(panel, n[1], n[2]);
-    else if (command == "resize")
-        rc = platform_test::resizeWindow(panel, n[1], n[2]);
-    else if (command == "close")
-        rc = platform_test::closeWindow(panel);
-    else if (command == "tick")
-        rc = platform_test::fireTimer(panel, n[1]);
-    else if (command == "dump")
-        rc = dump(n[0], panel, n[1]);
+    const int rc = form->run(panel, n, rest);
     if (rc < 0) {
         error(number, "failed with " + std::to_string(rc));
         return -1;

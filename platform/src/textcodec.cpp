@@ -154,10 +154,10 @@ int toCp949(const QString &text, char *buffer, int size) {
     const std::string bytes = toCp949(text);
     const auto room = static_cast<std::size_t>(size - 1);
     std::size_t n = 0;
-    // Every byte from 0x81 up leads a two-byte character in CP949 output; walk whole
-    // characters so that a cut never leaves half of one behind.
+    // Walks whole characters by the lead-byte rule, so a cut never leaves half of one behind.
     while (n < bytes.size()) {
-        const std::size_t step = static_cast<unsigned char>(bytes[n]) >= 0x81 ? 2 : 1;
+        const auto lead = static_cast<unsigned char>(bytes[n]);
+        const std::size_t step = lead >= 0x81 && lead <= 0xFE ? 2 : 1;
         if (n + step > room || n + step > bytes.size())
             break;
         n += step;

@@ -1,5 +1,9 @@
 // Text at the toolkit boundary: CP949 bytes on our side, UTF-16 on Qt's. Paths never pass
 // through here; they stay in the file system's own encoding.
+//
+// Where text is cut, CP949's lead-byte rule decides what a character is: a byte from 0x81 to
+// 0xFE starts a two-byte character and takes the byte after it, whatever that is; every other
+// byte stands alone. The platform, the toolbox and the program cut by this one rule.
 #pragma once
 
 #include <QString>

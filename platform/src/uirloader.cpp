@@ -191,7 +191,7 @@ QString kindProblem(const QString &kind, const QJsonObject &desc) {
 // at least the Latin part.
 QString fixedPitchFamily() {
     const QStringList families = QFontDatabase::families();
-    for (const char *candidate : {"NanumGothicCoding", "D2Coding"}) {
+    for (const char *candidate : {"NanumGothicCoding", "D2Coding", "Noto Sans Mono CJK KR"}) {
         QString family = QString::fromLatin1(candidate);
         if (families.contains(family))
             return family;

@@ -12,39 +12,10 @@
 #include <vector>
 
 #include "app/support/app_fixture.h"
+#include "support/day_file_bytes.h"
 #include "support/test_files.h"
 
 namespace {
-
-// Bytes of a day file, put together field by field at the documented offsets.
-void putLe(std::string &bytes, size_t offset, uint32_t value, size_t width) {
-    for (size_t i = 0; i < width; ++i)
-        bytes[offset + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-}
-
-std::string header(uint16_t year, uint8_t month, uint8_t day, int32_t count, int32_t version = 10) {
-    std::string bytes("Hourbook Data File", 18);
-    bytes.resize(31, '\0');
-    putLe(bytes, 19, static_cast<uint32_t>(version), 4);
-    putLe(bytes, 23, year, 2);
-    putLe(bytes, 25, month, 1);
-    putLe(bytes, 26, day, 1);
-    putLe(bytes, 27, static_cast<uint32_t>(count), 4);
-    return bytes;
-}
-
-std::string itemBytes(int32_t start, int32_t end, const std::string &category,
-                      const std::string &tag, const std::string &summary,
-                      const std::string &details) {
-    std::string bytes(828, '\0');
-    putLe(bytes, 0, static_cast<uint32_t>(start), 4);
-    putLe(bytes, 4, static_cast<uint32_t>(end), 4);
-    bytes.replace(8, category.size(), category);
-    bytes.replace(28, tag.size(), tag);
-    bytes.replace(58, summary.size(), summary);
-    bytes.replace(314, details.size(), details);
-    return bytes;
-}
 
 // Everything of a record that a failed read must leave alone.
 struct Snapshot {
@@ -134,9 +105,9 @@ TEST_F(DayFileTest, ItemsAreWrittenFieldByFieldAtTheirOffsets) {
     const std::string path = file("items.dat");
     ASSERT_EQ(Save_Hourbook_Data(path.c_str(), &hourbook_data), 1);
 
-    const std::string expected = header(2004, 12, 31, 2) +
-                                 itemBytes(32730, -1, "업무", "A", "보고서", fullDetails) +
-                                 itemBytes(-1, 86399, "교회", "", " ", " ");
+    const std::string expected = daybytes::header(10, 2004, 12, 31, 2) +
+                                 daybytes::item(32730, -1, "업무", "A", "보고서", fullDetails) +
+                                 daybytes::item(-1, 86399, "교회", "", " ", " ");
     const std::string written = testfiles::readAll(path);
     ASSERT_EQ(written.size(), 31u + 2 * 828u);
     EXPECT_EQ(written, expected);
@@ -148,9 +119,9 @@ TEST_F(DayFileTest, ItemsAreWrittenFieldByFieldAtTheirOffsets) {
 
 TEST_F(DayFileTest, ReadsAFileWrittenByHand) {
     const std::string path = file("hand.dat");
-    testfiles::writeAll(path, header(2004, 5, 5, 2) +
-                                  itemBytes(32400, 41400, "업무", "보고", "주간 보고서", "") +
-                                  itemBytes(41400, -1, "가정", "", " ", "점심"));
+    testfiles::writeAll(path, daybytes::header(10, 2004, 5, 5, 2) +
+                                  daybytes::item(32400, 41400, "업무", "보고", "주간 보고서", "") +
+                                  daybytes::item(41400, -1, "가정", "", " ", "점심"));
     fillInUse();
     hourbook_data.sum_other = 77;
     ASSERT_EQ(Open_Hourbook_Data(path.c_str(), &hourbook_data), 1);
@@ -173,7 +144,7 @@ TEST_F(DayFileTest, ReadsAFileWrittenByHand) {
 }
 
 TEST_F(DayFileTest, SignatureZeroIsNotExamined) {
-    std::string bytes = header(2004, 5, 5, 0);
+    std::string bytes = daybytes::header(10, 2004, 5, 5, 0);
     bytes[18] = 'X';
     const std::string path = file("nonzero.dat");
     testfiles::writeAll(path, bytes);
@@ -182,7 +153,7 @@ TEST_F(DayFileTest, SignatureZeroIsNotExamined) {
 }
 
 TEST_F(DayFileTest, RejectedFilesLeaveTheRecordExactlyAsItWas) {
-    const std::string oneItem = itemBytes(60, 120, "a", "b", "c", "d");
+    const std::string oneItem = daybytes::item(60, 120, "a", "b", "c", "d");
     const struct {
         const char *name;
         std::string bytes;
@@ -191,17 +162,19 @@ TEST_F(DayFileTest, RejectedFilesLeaveTheRecordExactlyAsItWas) {
         {"empty file", "", -1},
         {"shorter than the signature", "Hourbook Data", -1},
         {"text file", "Hourbook Text Data File version 1.0\n\nDate: 2004-05-05\n", -1},
-        {"signature differs", "Hourbook Date File" + header(2004, 5, 5, 0).substr(18), -1},
-        {"version 11", header(2004, 5, 5, 0, 11), -2},
-        {"version 11 with items", header(2004, 5, 5, 1, 11) + oneItem, -2},
-        {"ends inside the version", header(2004, 5, 5, 0).substr(0, 21), -3},
-        {"ends inside the date", header(2004, 5, 5, 0).substr(0, 25), -3},
-        {"ends inside the count", header(2004, 5, 5, 0).substr(0, 29), -3},
-        {"count above the capacity", header(2004, 5, 5, 101) + std::string(101 * 828, 'x'), -3},
-        {"negative count", header(2004, 5, 5, -1), -3},
-        {"most negative count", header(2004, 5, 5, INT32_MIN), -3},
-        {"ends before its items", header(2004, 5, 5, 2) + oneItem, -3},
-        {"ends inside an item", header(2004, 5, 5, 1) + oneItem.substr(0, 827), -3},
+        {"signature differs", "Hourbook Date File" + daybytes::header(10, 2004, 5, 5, 0).substr(18),
+         -1},
+        {"version 11", daybytes::header(11, 2004, 5, 5, 0), -2},
+        {"version 11 with items", daybytes::header(11, 2004, 5, 5, 1) + oneItem, -2},
+        {"ends inside the version", daybytes::header(10, 2004, 5, 5, 0).substr(0, 21), -3},
+        {"ends inside the date", daybytes::header(10, 2004, 5, 5, 0).substr(0, 25), -3},
+        {"ends inside the count", daybytes::header(10, 2004, 5, 5, 0).substr(0, 29), -3},
+        {"count above the capacity",
+         daybytes::header(10, 2004, 5, 5, 101) + std::string(101 * 828, 'x'), -3},
+        {"negative count", daybytes::header(10, 2004, 5, 5, -1), -3},
+        {"most negative count", daybytes::header(10, 2004, 5, 5, INT32_MIN), -3},
+        {"ends before its items", daybytes::header(10, 2004, 5, 5, 2) + oneItem, -3},
+        {"ends inside an item", daybytes::header(10, 2004, 5, 5, 1) + oneItem.substr(0, 827), -3},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -222,10 +195,10 @@ TEST_F(DayFileTest, RejectedFilesLeaveTheRecordExactlyAsItWas) {
 TEST_F(DayFileTest, FullRecordHoldsOneHundredItems) {
     const std::string path = file("full.dat");
     testfiles::writeAll(
-        path, header(2004, 5, 5, 100) + [&] {
+        path, daybytes::header(10, 2004, 5, 5, 100) + [&] {
             std::string all;
             for (int i = 0; i < 100; ++i)
-                all += itemBytes(i, i + 1, "", "", "", "");
+                all += daybytes::item(i, i + 1, "", "", "", "");
             return all;
         }());
     ASSERT_EQ(Open_Hourbook_Data(path.c_str(), &hourbook_data), 1);
@@ -235,9 +208,9 @@ TEST_F(DayFileTest, FullRecordHoldsOneHundredItems) {
 
 TEST_F(DayFileTest, UnterminatedTextFieldsEndAtTheirLastByte) {
     const std::string path = file("unterminated.dat");
-    testfiles::writeAll(path, header(2004, 5, 5, 1) +
-                                  itemBytes(0, 60, std::string(20, 'c'), std::string(30, 't'),
-                                            std::string(256, 's'), std::string(514, 'd')));
+    testfiles::writeAll(path, daybytes::header(10, 2004, 5, 5, 1) +
+                                  daybytes::item(0, 60, std::string(20, 'c'), std::string(30, 't'),
+                                                 std::string(256, 's'), std::string(514, 'd')));
     ASSERT_EQ(Open_Hourbook_Data(path.c_str(), &hourbook_data), 1);
     const TASK_ITEM &it = hourbook_data.items[0];
     EXPECT_EQ(std::string(it.category), std::string(19, 'c'));
@@ -280,7 +253,7 @@ TEST_F(DayFileTest, SavingReplacesTheWholeFile) {
     ASSERT_EQ(Save_Hourbook_Data(path.c_str(), &hourbook_data), 1);
     hourbook_data.count = 0;
     ASSERT_EQ(Save_Hourbook_Data(path.c_str(), &hourbook_data), 1);
-    EXPECT_EQ(testfiles::readAll(path), header(2004, 12, 31, 0));
+    EXPECT_EQ(testfiles::readAll(path), daybytes::header(10, 2004, 12, 31, 0));
 }
 
 TEST_F(DayFileTest, RecordThatCannotDescribeADayFileIsNotWritten) {

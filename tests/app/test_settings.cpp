@@ -139,6 +139,35 @@ INSTANTIATE_TEST_SUITE_P(, SettingsRead, ::testing::ValuesIn(kReadCases),
                              return std::string(info.param.name);
                          });
 
+// Every working directory the program accepts comes back whole after a restart, the longest
+// ones included; one too long for the field, written by hand, keeps the default.
+TEST_F(Settings, WorkDirSurvivesTheRoundTripWhole) {
+    for (std::size_t length : {1u, 247u, 248u, 255u, 256u, 259u}) {
+        SCOPED_TRACE(length);
+        Initialize_Hourbook_INI();
+        HOURBOOK_INI_SETTING &s = hourbook_ini_setting;
+        // Korean names make up most of it, ending on a two-byte character where it can.
+        std::string workDir = "/";
+        while (workDir.size() + 2 < length)
+            workDir += "일";
+        workDir.append(length - workDir.size(), 'd');
+        ASSERT_EQ(workDir.size(), length);
+        memcpy(s.WorkDir, workDir.c_str(), workDir.size() + 1);
+        ASSERT_EQ(Save_Hourbook_INI(s.ini_pathname), 1);
+
+        s.WorkDir[0] = '\0';
+        Initialize_Hourbook_INI();
+        EXPECT_EQ(std::string(hourbook_ini_setting.WorkDir), workDir);
+        EXPECT_EQ(hourbook_ini_setting.PanelPos_top, 30);
+    }
+
+    testfiles::writeAll(file("Hourbook.ini"), "Hourbook INI File v1.0\nWorkDir=/" +
+                                                  std::string(259, 'd') + "\nPanelPos_top=77\n");
+    Initialize_Hourbook_INI();
+    EXPECT_EQ(std::string(hourbook_ini_setting.WorkDir), dir);
+    EXPECT_EQ(hourbook_ini_setting.PanelPos_top, 77);
+}
+
 // A fresh installation ships only the fallback: the first run starts from it, and its end
 // creates Hourbook.ini with where the user left the panel, never touching the fallback.
 TEST_F(Settings, FallbackIsOnlyReadAndShutdownCreatesTheFile) {

@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -21,29 +22,16 @@
 #include <unistd.h>
 
 #include "app/support/app_fixture.h"
+#include "support/day_file_bytes.h"
 #include "support/test_files.h"
 
 namespace {
 
-// A day file of 5 May 2004 with two items, written out byte by byte.
+// A day file of 5 May 2004 with two items: 9:00 to 10:00, and 10:00 still running.
 std::string todaysDayFile() {
-    std::string bytes("Hourbook Data File\0"
-                      "\x0A\x00\x00\x00"
-                      "\xD4\x07\x05\x05"
-                      "\x02\x00\x00\x00",
-                      31);
-    auto item = [](const char *le_start, const char *le_end, const std::string &category,
-                   const std::string &summary) {
-        std::string it(828, '\0');
-        it.replace(0, 4, le_start, 4);
-        it.replace(4, 4, le_end, 4);
-        it.replace(8, category.size(), category);
-        it.replace(58, summary.size(), summary);
-        return it;
-    };
-    bytes += item("\x90\x7E\x00\x00", "\xA0\x8C\x00\x00", "업무", "주간 보고"); // 9:00-10:00
-    bytes += item("\xA0\x8C\x00\x00", "\xFF\xFF\xFF\xFF", "가정", "점심");      // 10:00-
-    return bytes;
+    return daybytes::header(10, 2004, 5, 5, 2) +
+           daybytes::item(32400, 36000, "업무", "", "주간 보고") +
+           daybytes::item(36000, -1, "가정", "", "점심");
 }
 
 using StartupTest = AppFixture;
@@ -403,6 +391,44 @@ TEST_F(ProgramTest, NoDisplayEndsWithMinusOneAndAOneLineReason) {
     const QString err = QString::fromLocal8Bit(program.readAllStandardError());
     EXPECT_EQ(err.count('\n'), 1) << err.toStdString();
     EXPECT_TRUE(err.endsWith('\n')) << err.toStdString();
+}
+
+// A program folder whose path does not fit the 260-byte path fields would send the settings
+// and day files elsewhere; the program says why on standard error and ends, as without a
+// display. One byte shorter and it starts.
+TEST_F(ProgramTest, FolderPathOf260BytesEndsWithMinusOneAndAOneLineReason) {
+    const QString installed = install(true);
+    const QString base = QString::fromStdString(dir) + "/";
+    for (const int length : {259, 260}) {
+        SCOPED_TRACE(length);
+        QString deep = base;
+        while (deep.size() < length - 1)
+            deep +=
+                QString(std::min<int>(60, length - 1 - static_cast<int>(deep.size())), 'd') + "/";
+        deep.chop(1);
+        deep += QString(length - static_cast<int>(deep.size()), 'e');
+        ASSERT_EQ(QFile::encodeName(deep).size(), length);
+        ASSERT_TRUE(QDir().mkpath(deep));
+        for (const QString &name : QDir(installed).entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(installed + "/" + name, deep + "/" + name));
+        writeText(deep + "/run.script", "close 2\n");
+
+        QProcess program;
+        program.setProcessEnvironment(
+            environment("run", deep, QString("hourbook-deep-%1-%2").arg(getpid()).arg(length)));
+        program.start(deep + "/Hourbook", {});
+        ASSERT_TRUE(program.waitForFinished(30000));
+        const QString err = QString::fromLocal8Bit(program.readAllStandardError());
+        if (length == 259) {
+            EXPECT_EQ(program.exitCode(), 0) << err.toStdString();
+            EXPECT_FALSE(err.contains("260 bytes")) << err.toStdString();
+            continue;
+        }
+        EXPECT_EQ(program.exitCode(), 255);
+        EXPECT_TRUE(err.contains("260 bytes")) << err.toStdString();
+        EXPECT_EQ(err.count('\n'), 1) << err.toStdString();
+        EXPECT_FALSE(QFile::exists("Hourbook.ini")) << "nothing written in the working directory";
+    }
 }
 
 } // namespace

@@ -66,66 +66,50 @@ TEST_F(WholeDay, RecordSaveCloseAndFindItAgain) {
     const std::string day = today.toString("yyyy-MM-dd").toStdString();
     const std::string stem = "HB_" + today.toString("yyyyMMdd").toStdString();
 
-    // The script is UTF-8, as a person would write it; the program's files are CP949.
-    const std::string firstScript = std::string() + "clock " + day +
-                                    " 09:00:00\n"
-                                    "click 2 6\n"
-                                    "type 2 5 3 1 " +
-                                    u8"업무" +
-                                    "\n"
-                                    "type 2 5 4 1 A\n"
-                                    "type 2 5 5 1 report\n"
-                                    "type 2 5 6 1\n"
-                                    "clock " +
-                                    day +
-                                    " 11:30:00\n"
-                                    "cell 2 5 1 1\n"
-                                    "click 2 9\n"
-                                    "click 2 6\n"
-                                    "type 2 5 3 2 " +
-                                    u8"가정" +
-                                    "\n"
-                                    "type 2 5 4 2 B\n"
-                                    "type 2 5 5 2 lunch\n"
-                                    "type 2 5 6 2 at home\n"
-                                    "clock " +
-                                    day +
-                                    " 12:00:00\n"
-                                    "cell 2 5 1 2\n"
-                                    "click 2 9\n"
-                                    "clock " +
-                                    day +
-                                    " 12:58:00\n"
-                                    "click 2 6\n"
-                                    "# came back a little late: the start is put right by hand\n"
-                                    "type 2 5 1 3 13:00\n"
-                                    "type 2 5 3 3 " +
-                                    u8"교회" +
-                                    "\n"
-                                    "type 2 5 4 3 C\n"
-                                    "type 2 5 5 3 " +
-                                    u8"성가대" +
-                                    "\n"
-                                    "type 2 5 6 3 " +
-                                    u8"연습" +
-                                    "\n"
-                                    "clock " +
-                                    day +
-                                    " 14:00:00\n"
-                                    "cell 2 5 1 3\n"
-                                    "click 2 9\n"
-                                    "menu 2 mnuFSave\n"
-                                    "move 2 150 260\n"
-                                    "close 2\n";
+    // The script is UTF-8, as a person would write it; the program's files are CP949. @DAY@
+    // stands for the test's day.
+    std::string firstScript = u8R"(clock @DAY@ 09:00:00
+click 2 6
+type 2 5 3 1 업무
+type 2 5 4 1 A
+type 2 5 5 1 report
+type 2 5 6 1
+clock @DAY@ 11:30:00
+cell 2 5 1 1
+click 2 9
+click 2 6
+type 2 5 3 2 가정
+type 2 5 4 2 B
+type 2 5 5 2 lunch
+type 2 5 6 2 at home
+clock @DAY@ 12:00:00
+cell 2 5 1 2
+click 2 9
+clock @DAY@ 12:58:00
+click 2 6
+# came back a little late: the start is put right by hand
+type 2 5 1 3 13:00
+type 2 5 3 3 교회
+type 2 5 4 3 C
+type 2 5 5 3 성가대
+type 2 5 6 3 연습
+clock @DAY@ 14:00:00
+cell 2 5 1 3
+click 2 9
+menu 2 mnuFSave
+move 2 150 260
+close 2
+)";
+    for (std::size_t pos = firstScript.find("@DAY@"); pos != std::string::npos;
+         pos = firstScript.find("@DAY@", pos))
+        firstScript.replace(pos, 5, day);
     const std::string firstLog = run(folder, "first", firstScript);
     EXPECT_EQ(firstLog.find("error\t"), std::string::npos) << firstLog;
     EXPECT_EQ(firstLog.find("popup\t"), std::string::npos) << firstLog;
     EXPECT_NE(firstLog.find("action\tclose 2"), std::string::npos) << firstLog;
 
     EXPECT_EQ(testfiles::readAll(home + "/" + stem + ".dat"),
-              std::string("Hourbook Data File", 19) + daybytes::le(10, 4) +
-                  daybytes::le(today.year(), 2) + daybytes::le(today.month(), 1) +
-                  daybytes::le(today.day(), 1) + daybytes::le(3, 4) +
+              daybytes::header(10, today.year(), today.month(), today.day(), 3) +
                   daybytes::item(at(9, 0), at(11, 30), "업무", "A", "report", "") +
                   daybytes::item(at(11, 30), at(12, 0), "가정", "B", "lunch", "at home") +
                   daybytes::item(at(13, 0), at(14, 0), "교회", "C", "성가대", "연습"));

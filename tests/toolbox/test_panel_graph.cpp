@@ -1,7 +1,12 @@
 // Value popups, the banner in a panel title, logo, message and progress panels, placement of one
 // panel over another, windowed plots and graph colours, on real panels of the platform.
+#include <QGuiApplication>
+#include <QPoint>
+#include <QTest>
 #include <QTimer>
+#include <QWidget>
 #include <chrono>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -77,6 +82,67 @@ TEST_F(PanelGraph, SubPanelPosCentresOrOffsetsEachDirection) {
         EXPECT_EQ(attribute(c.placed, ATTR_LEFT), c.left)
             << "offsets " << c.leftOffset << ", " << c.topOffset;
     }
+}
+
+void menuQuit(int, int, void *, int) {}
+
+// Centres of two windows as the screen shows them, frame and menu bar included.
+QPoint frameCentre(int panel) {
+    return platform_test::panelWidget(panel)->frameGeometry().center();
+}
+
+// Places the progress panel over a parent with a menu bar and checks the windows themselves:
+// centred, or the outer corner that many pixels from the parent's. Under a window manager
+// both windows have frames; the progress panel gets its frame only when first shown.
+void expectPlacedOverMenuParent(int progress) {
+    RegisterMenuCallback("mnuQuit", menuQuit);
+    const int parent = LoadPanel(0, kPanels, 4);
+    ASSERT_GT(parent, 0);
+    ASSERT_EQ(DisplayPanel(parent), 0);
+    QWidget *parentWindow = platform_test::panelWidget(parent);
+    QWidget *progressWindow = platform_test::panelWidget(progress);
+    const bool framed = QGuiApplication::platformName() == "xcb";
+    if (framed) {
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return parentWindow->frameGeometry().size() != parentWindow->size(); }, 10000))
+            << "the window manager framed no window";
+    }
+
+    QS_SetSubPanelPos(parent, progress, -1, -1);
+    ASSERT_EQ(DisplayPanel(progress), 0);
+    if (framed) {
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return progressWindow->frameGeometry().size() != progressWindow->size(); },
+            10000));
+        QTest::qWait(200); // the window manager may still settle the frame it just made
+    }
+    const QPoint want = frameCentre(parent);
+    const QPoint got = frameCentre(progress);
+    EXPECT_LE(std::abs(got.x() - want.x()), 1) << got.x() << " vs " << want.x();
+    EXPECT_LE(std::abs(got.y() - want.y()), 1) << got.y() << " vs " << want.y();
+
+    QS_SetSubPanelPos(parent, progress, 20, 30);
+    if (framed)
+        QTest::qWait(200);
+    const QPoint corner = progressWindow->frameGeometry().topLeft();
+    const QPoint parentCorner = parentWindow->frameGeometry().topLeft();
+    EXPECT_EQ(corner.x() - parentCorner.x(), 20);
+    EXPECT_EQ(corner.y() - parentCorner.y(), 30);
+    DiscardPanel(parent);
+}
+
+TEST_F(PanelGraph, SubPanelCentredOverAParentWithAMenuBar) {
+    if (QGuiApplication::platformName() != "offscreen")
+        GTEST_SKIP() << "the framed case covers real window managers";
+    expectPlacedOverMenuParent(progress);
+}
+
+// Run on a virtual X display with a window manager (tests/toolbox/framed.sh); elsewhere it
+// has no frames to show.
+TEST_F(PanelGraph, FramedSubPanelCentredUnderAWindowManager) {
+    if (QGuiApplication::platformName() != "xcb")
+        GTEST_SKIP() << "needs an X display with a window manager";
+    expectPlacedOverMenuParent(progress);
 }
 
 TEST_F(PanelGraph, ProgressBarActions) {

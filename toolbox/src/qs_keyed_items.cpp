@@ -1,7 +1,7 @@
 // Keyed items in text files and in memory, marker searches and captures between markers.
 //
 // Files are read in line pieces of at most 255 bytes and every piece is tested as a line of its
-// own: settings files written by older programs rely on that, and it bounds every value read
+// own: settings files written with long lines rely on that, and it bounds every value read
 // from a file by the 256-byte value buffers the callers pass. Marker searches read single bytes
 // in one forward pass, so they also work on streams that cannot seek back cheaply.
 //

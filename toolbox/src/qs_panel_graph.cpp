@@ -124,15 +124,17 @@ void QS_SetSubPanelPos(int parentPanel, int panel, int leftOffset, int topOffset
     static int height, width;
     static int top, left;
 
+    // Top and left place the window's outer corner, so the sizes are the outer ones too: with
+    // the client sizes a frame and a menu bar would push the panel off centre.
     GetPanelAttribute(parentPanel, ATTR_TOP, &parentTop);
     GetPanelAttribute(parentPanel, ATTR_LEFT, &parentLeft);
-    GetPanelAttribute(parentPanel, ATTR_HEIGHT, &parentHeight);
-    GetPanelAttribute(parentPanel, ATTR_WIDTH, &parentWidth);
+    GetPanelAttribute(parentPanel, ATTR_OUTER_HEIGHT, &parentHeight);
+    GetPanelAttribute(parentPanel, ATTR_OUTER_WIDTH, &parentWidth);
     centreTop = static_cast<int>(parentTop + parentHeight / 2.0);
     centreLeft = static_cast<int>(parentLeft + parentWidth / 2.0);
 
-    GetPanelAttribute(panel, ATTR_HEIGHT, &height);
-    GetPanelAttribute(panel, ATTR_WIDTH, &width);
+    GetPanelAttribute(panel, ATTR_OUTER_HEIGHT, &height);
+    GetPanelAttribute(panel, ATTR_OUTER_WIDTH, &width);
     top = topOffset < 0 ? static_cast<int>(centreTop - height / 2.0) : parentTop + topOffset;
     left = leftOffset < 0 ? static_cast<int>(centreLeft - width / 2.0) : parentLeft + leftOffset;
     SetPanelPos(panel, top, left);

@@ -11,11 +11,12 @@ namespace qs_fit {
 
 // Removes a lead byte that lost its trail byte when text was cut. Only the end can be split;
 // character boundaries are found by walking from the start, since a CP949 trail byte may look
-// like an ASCII letter.
+// like an ASCII letter. A lead byte is one from 0x81 to 0xFE, the platform's rule.
 inline void drop_split_char(char *text) {
     std::size_t i = 0;
     while (text[i] != '\0') {
-        if (static_cast<unsigned char>(text[i]) >= 0x81) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x81 && c <= 0xFE) {
             if (text[i + 1] == '\0') {
                 text[i] = '\0';
                 return;

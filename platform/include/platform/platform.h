@@ -43,6 +43,11 @@ enum {
     ATTR_PLOT_BGCOLOR = 1080, // graph: plot area background, 0x00RRGGBB
     ATTR_GRID_COLOR = 1081,   // graph: grid lines, 0x00RRGGBB
     ATTR_ENABLED = 1271,      // timer: ticking or not
+    // Panels, read only: the window's outer size, frame and menu bar included, the box that
+    // top and left place. Before the window is first shown its frame is taken to be that of
+    // a shown top-level panel.
+    ATTR_OUTER_WIDTH = 20001,
+    ATTR_OUTER_HEIGHT = 20002,
 };
 
 // Error codes (negative results).
@@ -99,6 +104,8 @@ typedef int (*PanelCallbackPtr)(int panel, int event, void *callbackData, int ev
 typedef void (*MenuCallbackPtr)(int menuBar, int menuItem, void *callbackData, int panel);
 
 // Callbacks are named in the resource file; the program registers each name before loading.
+// A later registration of a name replaces the earlier one; an empty name or a null function
+// gives UIE_UNKNOWN_CALLBACK.
 PLATFORM_API int RegisterCtrlCallback(const char *name, CtrlCallbackPtr fn);
 PLATFORM_API int RegisterPanelCallback(const char *name, PanelCallbackPtr fn);
 PLATFORM_API int RegisterMenuCallback(const char *name, MenuCallbackPtr fn);
@@ -136,9 +143,12 @@ PLATFORM_API int CheckForDuplicateAppInstance(int activateOtherInstance,
 // bar. Only a user's resize raises EVENT_PANEL_SIZE; a user's close raises EVENT_CLOSE and the
 // window stays unless the panel has no callback, in which case it is hidden.
 PLATFORM_API int LoadPanel(int parentPanel, const char *fileName, int resourceId);
+// Shows the panel in front (one already shown is raised) and makes its window active.
 PLATFORM_API int DisplayPanel(int panel);
 PLATFORM_API int HidePanel(int panel);
 PLATFORM_API int DiscardPanel(int panel);
+// Panels take ATTR_VISIBLE, ATTR_TOP, ATTR_LEFT, ATTR_WIDTH, ATTR_HEIGHT (a negative size is
+// UIE_OUT_OF_RANGE) and ATTR_TITLE as text; other codes give UIE_BAD_ATTRIBUTE.
 PLATFORM_API int GetPanelAttribute(int panel, int attribute, int *value);
 PLATFORM_API int GetPanelAttribute(int panel, int attribute, char *text, int size);
 PLATFORM_API int SetPanelAttribute(int panel, int attribute, int value);
@@ -151,13 +161,19 @@ PLATFORM_API int KeepPanelOnScreen(int panel);
 
 // Controls. Setting a text box's value appends the text to it.
 PLATFORM_API int SetCtrlVal(int panel, int control, const char *text);
+// A progress bar takes a finite number, held within its range (UIE_OUT_OF_RANGE for NaN or an
+// infinity); a control that shows text shows the number as text; others UIE_BAD_ATTRIBUTE.
 PLATFORM_API int SetCtrlVal(int panel, int control, int value);
 PLATFORM_API int SetCtrlVal(int panel, int control, double value);
 PLATFORM_API int GetCtrlVal(int panel, int control, char *text, int size);
+// A numeric field's text read in the C locale (UIE_OUT_OF_RANGE when it is no number), a
+// progress bar's value; the int form rounds to nearest and refuses a value outside the int
+// range with UIE_OUT_OF_RANGE; other controls UIE_BAD_ATTRIBUTE. *value changes only on success.
 PLATFORM_API int GetCtrlVal(int panel, int control, int *value);
 PLATFORM_API int GetCtrlVal(int panel, int control, double *value);
 PLATFORM_API int GetCtrlAttribute(int panel, int control, int attribute, int *value);
 PLATFORM_API int SetCtrlAttribute(int panel, int control, int attribute, int value);
+// Gives the control the keyboard focus; UIE_BAD_ATTRIBUTE for one that takes no focus.
 PLATFORM_API int SetActiveCtrl(int panel, int control);
 // The control with the panel's focus (or that gets it when the window is next active);
 // UIE_OUT_OF_RANGE when no control has it.
@@ -199,7 +215,9 @@ PLATFORM_API int DeleteTextBoxLines(int panel, int control, int first, int count
 PLATFORM_API int GetNumTextBoxLines(int panel, int control, int *lines);
 PLATFORM_API int GetTextBoxLine(int panel, int control, int index, char *text, int size);
 
-// Graphs. PlotXY returns a positive plot handle, or a negative code.
+// Graphs. PlotXY takes float or double arrays (another data type: UIE_BAD_ATTRIBUTE; a negative
+// count or a missing array: UIE_OUT_OF_RANGE), leaves out points that are not finite, and
+// returns a positive plot handle; both axes follow the data of every plot on the graph.
 PLATFORM_API int PlotXY(int panel, int control, const void *xArray, const void *yArray,
                         int numberOfPoints, int xDataType, int yDataType, int plotStyle,
                         int pointStyle, int lineStyle, int pointFrequency, int color);
@@ -208,7 +226,7 @@ PLATFORM_API int DeleteGraphPlot(int panel, int control, int plotHandle, int ref
 // Popups. They wait for the user. ConfirmPopup returns 1 for yes, 0 for no.
 // FileSelectPopup returns 0 when cancelled, 1 for an existing file, 2 for a new one; the path
 // is written to pathOut (at most pathSize bytes with its terminator).
-PLATFORM_API int MessagePopup(const char *title, const char *text);
+PLATFORM_API int MessagePopup(const char *title, const char *text); // returns 0
 PLATFORM_API int ConfirmPopup(const char *title, const char *text);
 // Asks with two answers in the caller's words: 1 for the first, 2 for the second, 0 when the
 // box is closed or Escape is pressed. Tests and scripts answer "1", "2" or anything else for 0.
@@ -219,16 +237,21 @@ PLATFORM_API int FileSelectPopup(const char *defaultDirectory, const char *defau
                                  int restrictDirectory, int restrictExtension, int allowCancel,
                                  int allowMakeDirectory, char *pathOut, int pathSize);
 
-// Paths: the program's directory, and a directory joined with a name by the platform's separator.
-// An installed program (its folder cannot be written, or its data sits in ../share/hourbook/)
-// keeps the user's files elsewhere: GetProjectDir then names $XDG_DATA_HOME/hourbook and
-// GetSettingsDir $XDG_CONFIG_HOME/hourbook (defaults ~/.local/share, ~/.config), made on first
-// use readable by the user alone; UIE_NO_FILE when it could not be made. Run from a folder it
-// can write, both name the program's own directory.
+// Paths: the program's directory (without a trailing separator), and a directory joined with a
+// name by the platform's separator. A path is never cut, since a cut path names another file:
+// one that does not fit size bytes with its terminator gives UIE_OUT_OF_RANGE and "" (the same
+// holds for FileSelectPopup's pathOut). InitCVIRTE refuses to start a program whose directory
+// is 260 bytes or longer. An installed program (its folder cannot be written, or its data sits
+// in ../share/hourbook/) keeps the user's files elsewhere: GetProjectDir then names
+// $XDG_DATA_HOME/hourbook and GetSettingsDir $XDG_CONFIG_HOME/hourbook (defaults ~/.local/share,
+// ~/.config), made on first use readable by the user alone; UIE_NO_FILE when it could not be
+// made. Run from a folder it can write, both name the program's own directory.
 PLATFORM_API int GetProjectDir(char *directory, int size);
 PLATFORM_API int GetSettingsDir(char *directory, int size);
 PLATFORM_API int MakePathname(const char *directory, const char *fileName, char *path, int size);
 
-// The clock behind every reading of the time in the program and the toolbox.
+// The clock behind every reading of the time in the program and the toolbox. PlatformLocalTime
+// is localtime: its result is overwritten by the next call, and null for a time it cannot
+// break down.
 PLATFORM_API time_t PlatformTime(time_t *out);
 PLATFORM_API struct tm *PlatformLocalTime(const time_t *t);

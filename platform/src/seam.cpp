@@ -1,0 +1,141 @@
+// The test seam's state, built into test builds only (see seam.h): answers queued for popups
+// and the record of every popup, the pinned clock, and the program directory and instance key
+// a test chose, from the test itself or from the environment of a scripted run.
+#include "seam.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <atomic>
+#include <deque>
+#include <mutex>
+#include <vector>
+
+#include "platform/testing.h"
+#include "script.h"
+#include "textcodec.h"
+
+namespace {
+
+std::deque<std::string> queuedAnswers;
+std::vector<platform_test::PopupCall> calls;
+bool autoAnswer = false;
+
+std::atomic<bool> pinned{false};
+std::atomic<long long> pinnedMs{0};
+
+// Paths may be asked for from any thread.
+std::mutex overrideLock;
+std::string projectDirOverride;
+
+std::string keyOverride;
+
+} // namespace
+
+namespace seam {
+
+bool popupsNeverWait() {
+    return autoAnswer || script::active();
+}
+
+bool takeAnswer(std::string *answer) {
+    script::prepare();
+    if (queuedAnswers.empty())
+        return false;
+    *answer = queuedAnswers.front();
+    queuedAnswers.pop_front();
+    return true;
+}
+
+void recordPopup(const platform_test::PopupCall &call, const std::string &answer, int result) {
+    calls.push_back(call);
+    const bool file = call.kind == "file";
+    const QString shownText =
+        file ? QFile::decodeName(call.text.c_str()) : textcodec::fromCp949(call.text.c_str());
+    const QString shownAnswer =
+        file ? QFile::decodeName(answer.c_str()) : QString::fromStdString(answer);
+    script::log("popup\t" + call.kind + "\t" +
+                script::field(textcodec::fromCp949(call.title.c_str())) + "\t" +
+                script::field(shownText) + "\t" + script::field(shownAnswer) + "\t" +
+                std::to_string(result) + "\t" + (call.answered ? "queued" : "default"));
+}
+
+bool pinnedClock(long long *milliseconds) {
+    if (!pinned.load())
+        return false;
+    *milliseconds = pinnedMs.load();
+    return true;
+}
+
+std::string projectDir() {
+    std::lock_guard<std::mutex> guard(overrideLock);
+    return projectDirOverride;
+}
+
+std::string instanceKey() {
+    if (!keyOverride.empty())
+        return keyOverride;
+    // A scripted run of the program gets a key of its own, so it never meets a copy a person
+    // started, nor another test's.
+    return qgetenv("UIPLATFORM_INSTANCE_KEY").toStdString();
+}
+
+void log(const std::string &line) {
+    script::log(line);
+}
+
+} // namespace seam
+
+namespace platform_test {
+
+void queueAnswers(const std::vector<std::string> &answers) {
+    queuedAnswers.insert(queuedAnswers.end(), answers.begin(), answers.end());
+}
+
+std::vector<PopupCall> popupCalls() {
+    return calls;
+}
+
+void clearPopupCalls() {
+    calls.clear();
+}
+
+void setAutoAnswer(bool on) {
+    autoAnswer = on;
+}
+
+void setClock(time_t t) {
+    setClockMilliseconds(static_cast<long long>(t) * 1000);
+}
+
+void setClockMilliseconds(long long ms) {
+    pinnedMs.store(ms);
+    pinned.store(true);
+}
+
+void setLocalClock(int year, int month, int day, int hour, int minute, int second) {
+    struct tm local = {};
+    local.tm_year = year - 1900;
+    local.tm_mon = month - 1;
+    local.tm_mday = day;
+    local.tm_hour = hour;
+    local.tm_min = minute;
+    local.tm_sec = second;
+    local.tm_isdst = -1; // let the time zone rules decide, as a wall clock would
+    setClock(std::mktime(&local));
+}
+
+void useSystemClock() {
+    pinned.store(false);
+}
+
+void setProjectDir(const std::string &dir) {
+    std::lock_guard<std::mutex> guard(overrideLock);
+    projectDirOverride = dir;
+}
+
+void setInstanceKey(const std::string &key) {
+    keyOverride = key;
+}
+
+} // namespace platform_test
