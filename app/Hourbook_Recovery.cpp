@@ -321,11 +321,19 @@ void Recovery_Offer_At_Start(void) {
         ScratchRecord scratch;
         if (Open_Hourbook_Data(journal.path.c_str(), &scratch.record) != 1) {
             const std::string aside = Move_Aside(journal.path, ".damaged");
+            // Names only: a path is in the file system's encoding, the message in CP949.
             char text[1024];
-            std::snprintf(text, sizeof text,
-                          "복구 파일이 손상되어 읽을 수 없습니다.\n%s\n파일은 %s(으)로 옮겨 "
-                          "두었습니다.",
-                          journal.path.c_str(), aside.empty() ? "그 자리에" : aside.c_str());
+            if (aside.empty())
+                std::snprintf(text, sizeof text,
+                              "복구 파일 %s이(가) 손상되어 읽을 수 없습니다.\n파일은 %s 폴더에 "
+                              "그대로 두었습니다.",
+                              File_Name_Of(journal.path.c_str()).c_str(), RECOVERY_FOLDER);
+            else
+                std::snprintf(text, sizeof text,
+                              "복구 파일 %s이(가) 손상되어 읽을 수 없습니다.\n%s 폴더에 %s(으)로 "
+                              "옮겨 두었습니다.",
+                              File_Name_Of(journal.path.c_str()).c_str(), RECOVERY_FOLDER,
+                              File_Name_Of(aside.c_str()).c_str());
             MessagePopup("정보", text);
             continue;
         }

@@ -316,7 +316,13 @@ TEST_F(Recovery, ADamagedJournalIsMovedAsideAndReportedOnce) {
             platform_test::clearPopupCalls();
             Recovery_Offer_At_Start();
             EXPECT_TRUE(popupsOf("choice").empty());
-            EXPECT_EQ(popupsOf("message").size(), start == 0 ? 1u : 0u) << "start " << start;
+            const auto messages = popupsOf("message");
+            ASSERT_EQ(messages.size(), start == 0 ? 1u : 0u) << "start " << start;
+            if (start == 0) {
+                EXPECT_NE(messages[0].text.find("HB_20040505.dat.journal.damaged"),
+                          std::string::npos)
+                    << "the report says where the file went";
+            }
         }
         EXPECT_FALSE(testfiles::exists(journal()));
         EXPECT_EQ(testfiles::readAll(journal() + ".damaged"), c.bytes) << "never deleted";
