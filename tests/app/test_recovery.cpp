@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "Hourbook_Recovery.h"
+#include "Hourbook_Session.h"
+#include "platform/session.h"
 #include "support/app_fixture.h"
 #include "support/day_file_bytes.h"
 #include "support/test_files.h"
@@ -401,6 +403,29 @@ TEST_F(Recovery, TheFolderFollowsTheSettingsFile) {
     tick();
     EXPECT_TRUE(testfiles::exists(settings + "/recovery/HB_20040505.dat.journal"));
     EXPECT_FALSE(testfiles::exists(journal()));
+}
+
+TEST_F(Recovery, ALogoutThatMayBeCancelledKeepsJournalAndSettingsAndRunsOn) {
+    click(PANEL_CMD_APPEND);
+    type(5, 1, "before the logout");
+    Hourbook_Session_End(SESSION_SAVING);
+    EXPECT_EQ(dayFileBytes(journal()), recordBytes(hourbook_data)) << "written at once, no tick";
+    EXPECT_TRUE(testfiles::exists(file("Hourbook.ini")));
+    // Still running: the next save removes the journal as ever.
+    choose("mnuFSave");
+    EXPECT_FALSE(testfiles::exists(journal()));
+}
+
+TEST_F(Recovery, ASessionThatEndsWritesTheJournalAndNoAnswerOnTheWayOutRemovesIt) {
+    click(PANEL_CMD_APPEND);
+    type(5, 1, "before the end");
+    Hourbook_Session_End(SESSION_ENDING);
+    EXPECT_EQ(dayFileBytes(journal()), recordBytes(hourbook_data)) << "written at once, no tick";
+    EXPECT_EQ(RunUserInterface(), 0) << "the event loop was told to end";
+    // A close question closed on the way out answers no; the journal stays all the same.
+    platform_test::queueAnswers({"no"});
+    ASSERT_EQ(platform_test::closeWindow(panelHandle), 0);
+    EXPECT_EQ(dayFileBytes(journal()), recordBytes(hourbook_data));
 }
 
 } // namespace
