@@ -11,6 +11,8 @@
 
 #include "Hourbook.h"
 #include "Hourbook_INI.h"
+#include "Hourbook_State.h"
+#include "Hourbook_Undo.h"
 #include "Hourbook_common.h"
 #include "Hourbook_uir.h"
 #include "platform/savefile.h"
@@ -221,13 +223,16 @@ void Restore(const DAY_RECORD &from, const std::string &owner) {
     const std::string name = File_Name_Of(owner.c_str());
     std::snprintf(s.DataFilenameFullPath, sizeof s.DataFilenameFullPath, "%s", owner.c_str());
     std::snprintf(s.DataFilenameOnly, sizeof s.DataFilenameOnly, "%s", name.c_str());
-    s.g_modified = 1;
     // The journal on disk is this record: nothing to write until the next change.
     journal_owner = owner;
     journaled = Snapshot(hourbook_data);
 
     Refresh_DataTabel(panelHandle, PANEL_TABLE, &hourbook_data);
     Proc_Set_File_Date(&hourbook_data);
+    Show_Day_File_Name();
+    Clear_Saved_Time();
+    History_Start_Unsaved();
+    Set_Modified(1);
 }
 
 } // namespace
