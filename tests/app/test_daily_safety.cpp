@@ -370,6 +370,12 @@ TEST_F(DailySafety, TheDisplayPanelKeepsCurrentAndEscapeClosesIt) {
               std::string::npos);
     type(3, 1, "업무");
     EXPECT_NE(platform_test::shownText(pDisplay, P_DISP_TEXTBOX).find("[업무]"), std::string::npos);
+    // The open item runs on with the clock, and so does the report.
+    pinTime(10, 5, 0);
+    platform_test::fireTimer(panelHandle, PANEL_TIMER);
+    EXPECT_NE(platform_test::shownText(pDisplay, P_DISP_TEXTBOX).find("업무 : 1시간 0분 0초"),
+              std::string::npos)
+        << platform_test::shownText(pDisplay, P_DISP_TEXTBOX);
 
     ASSERT_TRUE(QTest::qWaitForWindowActive(platform_test::panelWidget(pDisplay)));
     QTest::keyClick(platform_test::controlWidget(pDisplay, P_DISP_TEXTBOX), Qt::Key_Escape);
