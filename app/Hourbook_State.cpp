@@ -66,6 +66,19 @@ void Refresh_Shown_Report(void) {
         Write_Result(0, nullptr);
 }
 
+void Follow_Clock_In_Shown_Report(const struct tm *now) {
+    static int last_minute = -1;
+    if (now == nullptr || now->tm_min == last_minute)
+        return;
+    last_minute = now->tm_min;
+    for (int i = 0; i < hourbook_data.count; ++i) {
+        if (hourbook_data.items[i].end < 0) {
+            Refresh_Shown_Report();
+            return;
+        }
+    }
+}
+
 void Proc_Mark_Past_Midnight(int panel, int control, int row, int32_t start, int32_t end) {
     const bool past = start >= 0 && end >= 0 && end < start;
     const Point cell = MakePoint(2, row);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 
 // Remembers the window title as the program set it; the unsaved mark goes after it.
 void Remember_Title(void);
@@ -20,6 +21,9 @@ void Show_Saved_Time(void);
 void Clear_Saved_Time(void);
 // Fills the display panel's report again when the panel is shown.
 void Refresh_Shown_Report(void);
+// An item without an end is measured up to the present, so while one is open the shown report
+// is filled again each time the clock's minute turns.
+void Follow_Clock_In_Shown_Report(const struct tm *now);
 // An end earlier than its start means the item ran past midnight (or a reversed typo): the
 // end cell gets a colour and a tooltip saying so; otherwise both are cleared.
 void Proc_Mark_Past_Midnight(int panel, int control, int row, int32_t start, int32_t end);

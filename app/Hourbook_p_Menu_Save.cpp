@@ -110,7 +110,7 @@ SAVE_OUTCOME Save_Hourbook_Day(void) {
         return outcome;
     }
     outcome.result = SAVE_FAILED;
-    char part[512];
+    char part[sizeof outcome.reason];
     if (day_written != 1) {
         Save_Failure_Text("데이터 파일", s.DataFilenameFullPath, day_error, part, sizeof part);
         std::snprintf(outcome.reason, sizeof outcome.reason, "%s", part);

@@ -30,8 +30,8 @@ enum OFFER_RESULT {
     OFFER_CANCELLED,  // 취소, Escape, the box closed, or the save did not happen: stay
 };
 
-// With unsaved changes asks "파일이 저장되지 않았습니다. 저장할까요?" with 저장, 저장 안 함 and
-// 취소, and saves on 저장.
+// With unsaved changes asks the unsaved-changes question with 저장, 저장 안 함 and 취소, and
+// saves on 저장.
 OFFER_RESULT Offer_Save_First(void);
 
 // Whether the command that offered may go on and replace or end the day shown.
