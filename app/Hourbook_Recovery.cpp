@@ -11,6 +11,8 @@
 
 #include "Hourbook.h"
 #include "Hourbook_INI.h"
+#include "Hourbook_State.h"
+#include "Hourbook_Undo.h"
 #include "Hourbook_common.h"
 #include "Hourbook_uir.h"
 #include "platform/savefile.h"
@@ -221,13 +223,16 @@ void Restore(const DAY_RECORD &from, const std::string &owner) {
     const std::string name = File_Name_Of(owner.c_str());
     std::snprintf(s.DataFilenameFullPath, sizeof s.DataFilenameFullPath, "%s", owner.c_str());
     std::snprintf(s.DataFilenameOnly, sizeof s.DataFilenameOnly, "%s", name.c_str());
-    s.g_modified = 1;
     // The journal on disk is this record: nothing to write until the next change.
     journal_owner = owner;
     journaled = Snapshot(hourbook_data);
 
     Refresh_DataTabel(panelHandle, PANEL_TABLE, &hourbook_data);
     Proc_Set_File_Date(&hourbook_data);
+    Show_Day_File_Name();
+    Clear_Saved_Time();
+    History_Start_Unsaved();
+    Set_Modified(1);
 }
 
 } // namespace
@@ -321,11 +326,19 @@ void Recovery_Offer_At_Start(void) {
         ScratchRecord scratch;
         if (Open_Hourbook_Data(journal.path.c_str(), &scratch.record) != 1) {
             const std::string aside = Move_Aside(journal.path, ".damaged");
+            // Names only: a path is in the file system's encoding, the message in CP949.
             char text[1024];
-            std::snprintf(text, sizeof text,
-                          "복구 파일이 손상되어 읽을 수 없습니다.\n%s\n파일은 %s(으)로 옮겨 "
-                          "두었습니다.",
-                          journal.path.c_str(), aside.empty() ? "그 자리에" : aside.c_str());
+            if (aside.empty())
+                std::snprintf(text, sizeof text,
+                              "복구 파일 %s이(가) 손상되어 읽을 수 없습니다.\n파일은 %s 폴더에 "
+                              "그대로 두었습니다.",
+                              File_Name_Of(journal.path.c_str()).c_str(), RECOVERY_FOLDER);
+            else
+                std::snprintf(text, sizeof text,
+                              "복구 파일 %s이(가) 손상되어 읽을 수 없습니다.\n%s 폴더에 %s(으)로 "
+                              "옮겨 두었습니다.",
+                              File_Name_Of(journal.path.c_str()).c_str(), RECOVERY_FOLDER,
+                              File_Name_Of(aside.c_str()).c_str());
             MessagePopup("정보", text);
             continue;
         }

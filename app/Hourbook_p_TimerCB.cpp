@@ -5,12 +5,16 @@
 
 #include "Hourbook.h"
 #include "Hourbook_Recovery.h"
+#include "Hourbook_State.h"
 #include "Hourbook_uir.h"
 
 int TimerCB(int, int, int event, void *, int, int) {
     if (event != EVENT_TIMER_TICK)
         return 0;
     Proc_Set_Date_Time(panelHandle, PANEL_DATE, PANEL_TIME);
+    Follow_Clock_In_Shown_Report(p_newtime);
+    // The unsaved mark follows g_modified also where it was set without Set_Modified.
+    Show_Modified_Mark();
     Recovery_Tick();
     return 0;
 }

@@ -19,6 +19,8 @@
 #define PANEL_CMD_DISPLAY 10
 #define PANEL_CMD_EXIT 11
 #define PANEL_TIMER 12
+#define PANEL_FILENAME 14
+#define PANEL_SAVED 15
 // Shown only while the recovery journal or a previous version cannot be written.
 #define PANEL_RECOVERY_STATUS 40
 

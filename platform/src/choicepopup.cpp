@@ -4,10 +4,11 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "modal.h"
 #include "platform/platform.h"
 #include "popups.h"
-#include "seam.h"
 #include "registry.h"
+#include "seam.h"
 #include "textcodec.h"
 
 namespace {
@@ -17,22 +18,22 @@ std::string text(const char *s) {
 }
 
 int ask(const char *title, const char *message, const char *first, const char *second) {
-    QMessageBox box(QMessageBox::Question, textcodec::fromCp949(title),
-                    textcodec::fromCp949(message), QMessageBox::NoButton,
-                    QApplication::activeWindow());
-    box.setTextFormat(Qt::PlainText);
-    QPushButton *one = box.addButton(textcodec::fromCp949(first), QMessageBox::AcceptRole);
-    QPushButton *two = box.addButton(textcodec::fromCp949(second), QMessageBox::DestructiveRole);
+    popups::Modal<QMessageBox> box(QMessageBox::Question, textcodec::fromCp949(title),
+                                   textcodec::fromCp949(message), QMessageBox::NoButton);
+    box->setTextFormat(Qt::PlainText);
+    QPushButton *one = box->addButton(textcodec::fromCp949(first), QMessageBox::AcceptRole);
+    QPushButton *two = box->addButton(textcodec::fromCp949(second), QMessageBox::DestructiveRole);
     // Neither answer is taken by accident: Enter chooses the first, Escape and the close button
     // choose nothing.
-    box.setDefaultButton(one);
-    QPushButton *neither = box.addButton(QMessageBox::Cancel);
+    box->setDefaultButton(one);
+    QPushButton *neither = box->addButton(QMessageBox::Cancel);
     neither->hide();
-    box.setEscapeButton(neither);
-    box.exec();
-    if (box.clickedButton() == one)
+    box->setEscapeButton(neither);
+    if (!box.exec())
+        return 0;
+    if (box->clickedButton() == one)
         return 1;
-    if (box.clickedButton() == two)
+    if (box->clickedButton() == two)
         return 2;
     return 0;
 }

@@ -43,6 +43,28 @@ bool ask(QMessageBox::Icon icon, const char *title, const char *message, bool qu
     return box.exec() && box->clickedButton() == accept;
 }
 
+// The question before changes could be lost: 저장, 저장 안 함 or 취소. Escape and the box's
+// close button cancel, so no key pressed by habit throws the changes away.
+int askSaveChanges(const char *title, const char *message) {
+    popups::Modal<QMessageBox> box(QMessageBox::Question, textcodec::fromCp949(title),
+                                   textcodec::fromCp949(message), QMessageBox::NoButton);
+    box->setTextFormat(Qt::PlainText);
+    QPushButton *save = box->addButton(QStringLiteral("저장"), QMessageBox::AcceptRole);
+    QPushButton *discard =
+        box->addButton(QStringLiteral("저장 안 함"), QMessageBox::DestructiveRole);
+    QPushButton *cancel = box->addButton(QStringLiteral("취소"), QMessageBox::RejectRole);
+    box->setDefaultButton(save);
+    box->setEscapeButton(cancel);
+    // A box whose window went away before it was answered keeps the changes.
+    if (!box.exec())
+        return VAL_CANCEL_ANSWER;
+    if (box->clickedButton() == save)
+        return VAL_SAVE_ANSWER;
+    if (box->clickedButton() == discard)
+        return VAL_DISCARD_ANSWER;
+    return VAL_CANCEL_ANSWER;
+}
+
 } // namespace
 
 namespace popups {
@@ -110,3 +132,29 @@ int ConfirmPopup(const char *title, const char *message) {
     seam::recordPopup(call, yes ? "yes" : "no", yes);
     return yes;
 }
+
+// Unanswered, the question is cancelled: the changes stay and so does the window.
+int SaveChangesPopup(const char *title, const char *message) {
+    platform_test::PopupCall call;
+    call.kind = "save";
+    call.title = text(title);
+    call.text = text(message);
+    std::string answer;
+    if (seam::takeAnswer(&answer)) {
+        call.answered = true;
+        const int result = answer == "save"      ? VAL_SAVE_ANSWER
+                           : answer == "discard" ? VAL_DISCARD_ANSWER
+                                                 : VAL_CANCEL_ANSWER;
+        seam::recordPopup(call, answer, result);
+        return result;
+    }
+    if (popups::neverWait() || !registry::guiReady()) {
+        seam::recordPopup(call, "cancel", VAL_CANCEL_ANSWER);
+        return VAL_CANCEL_ANSWER;
+    }
+    const int result = askSaveChanges(title, message);
+    static const char *const names[] = {"cancel", "save", "discard"};
+    seam::recordPopup(call, names[result], result);
+    return result;
+}
+

@@ -10,6 +10,7 @@
 #include <QFontDatabase>
 #include <QIcon>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTimer>
 #include <QTranslator>
 #include <algorithm>
@@ -174,6 +175,8 @@ int InitCVIRTE(void *, char **argv, void *) {
     // Desktops match windows to the menu entry (and its icon) by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral(HB_APP_ID));
     QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(HB_APP_ID)));
+    // Dates and numbers in Qt's own dialogs follow Korean conventions, as their texts do.
+    QLocale::setDefault(QLocale(QLocale::Korean, QLocale::SouthKorea));
     loadKoreanTranslations(app);
     chooseKoreanFont();
     return 1;

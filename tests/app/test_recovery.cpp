@@ -2,12 +2,16 @@
 // driven as a user drives the program: real clicks, cell edits and menu items on the shown
 // main panel, timer ticks of the real timer control, popups answered through the test seam.
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
 
 #include "Hourbook_Recovery.h"
+#include "Hourbook_Session.h"
+#include "Hourbook_Undo.h"
+#include "platform/session.h"
 #include "support/app_fixture.h"
 #include "support/day_file_bytes.h"
 #include "support/test_files.h"
@@ -167,9 +171,14 @@ TEST_F(Recovery, TheJournalIsRemovedOnceNothingIsUnsaved) {
              platform_test::queueAnswers({testfiles::tempDir() + "/other.dat"});
              choose("mnuFSaveAs");
          }},
-        {"new, then a tick",
+        {"new, answering 저장 안 함",
          [] {
+             platform_test::queueAnswers({"discard"});
              choose("mnuFNew");
+         }},
+        {"undo back to the saved record, then a tick",
+         [] {
+             choose("mnuEUndo");
              tick();
          }},
     };
@@ -189,7 +198,7 @@ TEST_F(Recovery, ClosingWithoutSavingRemovesTheJournalAndClosingWithSavingToo) {
     struct Case {
         const char *answer;
         bool saved;
-    } const cases[] = {{"no", false}, {"yes", true}};
+    } const cases[] = {{"discard", false}, {"save", true}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.answer);
         click(PANEL_CMD_APPEND);
@@ -231,6 +240,10 @@ TEST_F(Recovery, StartUpOffersANewerJournalAndRestoreShowsItUnsaved) {
     EXPECT_EQ(cell(4, 2), "T");
     EXPECT_EQ(cell(2, 2), "--:--");
     EXPECT_EQ(testfiles::readAll(dayFile()), saved) << "the user still chooses to save";
+    EXPECT_EQ(History_Undo_Steps(), 0) << "no undo leads back to a record that looks saved";
+    char title[512] = "";
+    GetPanelAttribute(panelHandle, ATTR_TITLE, title, sizeof title);
+    EXPECT_EQ(std::string(title).substr(std::strlen(title) - 2), " *") << "the unsaved mark";
 
     // The journal is this record already; it stays until a save.
     const ino_t journaled = inode(journal());
@@ -316,7 +329,13 @@ TEST_F(Recovery, ADamagedJournalIsMovedAsideAndReportedOnce) {
             platform_test::clearPopupCalls();
             Recovery_Offer_At_Start();
             EXPECT_TRUE(popupsOf("choice").empty());
-            EXPECT_EQ(popupsOf("message").size(), start == 0 ? 1u : 0u) << "start " << start;
+            const auto messages = popupsOf("message");
+            ASSERT_EQ(messages.size(), start == 0 ? 1u : 0u) << "start " << start;
+            if (start == 0) {
+                EXPECT_NE(messages[0].text.find("HB_20040505.dat.journal.damaged"),
+                          std::string::npos)
+                    << "the report says where the file went";
+            }
         }
         EXPECT_FALSE(testfiles::exists(journal()));
         EXPECT_EQ(testfiles::readAll(journal() + ".damaged"), c.bytes) << "never deleted";
@@ -395,6 +414,29 @@ TEST_F(Recovery, TheFolderFollowsTheSettingsFile) {
     tick();
     EXPECT_TRUE(testfiles::exists(settings + "/recovery/HB_20040505.dat.journal"));
     EXPECT_FALSE(testfiles::exists(journal()));
+}
+
+TEST_F(Recovery, ALogoutThatMayBeCancelledKeepsJournalAndSettingsAndRunsOn) {
+    click(PANEL_CMD_APPEND);
+    type(5, 1, "before the logout");
+    Hourbook_Session_End(SESSION_SAVING);
+    EXPECT_EQ(dayFileBytes(journal()), recordBytes(hourbook_data)) << "written at once, no tick";
+    EXPECT_TRUE(testfiles::exists(file("Hourbook.ini")));
+    // Still running: the next save removes the journal as ever.
+    choose("mnuFSave");
+    EXPECT_FALSE(testfiles::exists(journal()));
+}
+
+TEST_F(Recovery, ASessionThatEndsWritesTheJournalAndNoAnswerOnTheWayOutRemovesIt) {
+    click(PANEL_CMD_APPEND);
+    type(5, 1, "before the end");
+    Hourbook_Session_End(SESSION_ENDING);
+    EXPECT_EQ(dayFileBytes(journal()), recordBytes(hourbook_data)) << "written at once, no tick";
+    EXPECT_EQ(RunUserInterface(), 0) << "the event loop was told to end";
+    // A close question closed on the way out may answer anything; the journal stays.
+    platform_test::queueAnswers({"discard"});
+    ASSERT_EQ(platform_test::closeWindow(panelHandle), 0);
+    EXPECT_EQ(dayFileBytes(journal()), recordBytes(hourbook_data));
 }
 
 } // namespace

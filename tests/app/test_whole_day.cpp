@@ -93,11 +93,19 @@ type 2 5 3 3 교회
 type 2 5 4 3 C
 type 2 5 5 3 성가대
 type 2 5 6 3 연습
+# a slip of the keyboard, and an item too many, undone
+type 2 5 5 3 wrong
+menu 2 mnuEUndo
+click 2 6
+menu 2 mnuEUndo
+menu 2 mnuERedo
+menu 2 mnuEUndo
 clock @DAY@ 14:00:00
 cell 2 5 1 3
 click 2 9
 menu 2 mnuFSave
 move 2 150 260
+resize 2 1000 650
 close 2
 )";
     for (std::size_t pos = firstScript.find("@DAY@"); pos != std::string::npos;
@@ -147,11 +155,13 @@ close 2
                                  "DataFilenameOnly=" +
                                  stem + ".dat\n";
     EXPECT_EQ(testfiles::readAll(home + "/Hourbook.ini"), settings);
+    const std::string layout = testfiles::readAll(home + "/Hourbook.layout");
+    EXPECT_EQ(layout.rfind("Hourbook Window Layout v1\nmain=1000 650\n", 0), 0u) << layout;
 
     // Later the same day: the items are back, nothing is asked on closing, and the window
     // opened where it was left (the position is read back from the window at the end).
-    const std::string secondLog =
-        run(folder, "second", "clock " + day + " 16:20:00\ndump 2 5\ndump 2 3\nclose 2\n");
+    const std::string secondLog = run(
+        folder, "second", "clock " + day + " 16:20:00\ndump 2 5\ndump 2 3\ndump 2 14\nclose 2\n");
     EXPECT_EQ(secondLog.find("popup\t"), std::string::npos) << secondLog;
     const std::string rows = std::string() +
                              "table\t2\t5\t3\n"
@@ -168,7 +178,10 @@ close 2
                               std::to_string(today.month()) + u8"월 " +
                               std::to_string(today.day()) + u8"일\n";
     EXPECT_NE(secondLog.find(label), std::string::npos) << secondLog;
+    EXPECT_NE(secondLog.find("dump\t2\t14\t" + stem + ".dat\n"), std::string::npos) << secondLog;
     EXPECT_EQ(testfiles::readAll(home + "/Hourbook.ini"), settings);
+    // The window came back at the size it was left at, so it is stored again unchanged.
+    EXPECT_EQ(testfiles::readAll(home + "/Hourbook.layout"), layout);
 }
 
 } // namespace

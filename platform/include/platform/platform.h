@@ -202,6 +202,19 @@ PLATFORM_API int GetTableSelection(int panel, int control, Rect *selection); // 
 // longer than bytes of CP949 (0: no limit); a paste keeps the whole characters that fit.
 PLATFORM_API int SetTableColumnMaxBytes(int panel, int control, int column, int bytes);
 
+// Table extras. A cell's background is 0x00RRGGBB, -1 for the table's own; a cell's tooltip
+// shows when the pointer rests on it ("" for none). TableCellShows returns 1 when the cell shows
+// exactly what text would show once set (so bytes that are not CP949 count as themselves), 0
+// otherwise. Column widths are in pixels; a stretching column takes no set width. None of these
+// raises an event.
+PLATFORM_API int SetTableCellBackground(int panel, int control, Point cell, int color);
+PLATFORM_API int GetTableCellBackground(int panel, int control, Point cell, int *color);
+PLATFORM_API int SetTableCellTooltip(int panel, int control, Point cell, const char *text);
+PLATFORM_API int GetTableCellTooltip(int panel, int control, Point cell, char *text, int size);
+PLATFORM_API int TableCellShows(int panel, int control, Point cell, const char *text);
+PLATFORM_API int GetTableColumnWidth(int panel, int control, int column, int *width);
+PLATFORM_API int SetTableColumnWidth(int panel, int control, int column, int width);
+
 // Text boxes. Line indices count from 0. Lines end with a line feed ("\r\n" is taken as one);
 // a final line feed ends the last line without starting another, so "a\nb\n" and "a\nb" both
 // hold the lines "a" and "b", "" holds none and "\n" one empty line. SetCtrlVal appends its text
@@ -232,6 +245,14 @@ PLATFORM_API int ConfirmPopup(const char *title, const char *text);
 // box is closed or Escape is pressed. Tests and scripts answer "1", "2" or anything else for 0.
 PLATFORM_API int ChoicePopup(const char *title, const char *message, const char *first,
                              const char *second);
+// SaveChangesPopup asks whether to save changes before they could be lost, with the buttons
+// 저장, 저장 안 함 and 취소; Escape and the window's close button are 취소.
+enum {
+    VAL_CANCEL_ANSWER = 0,
+    VAL_SAVE_ANSWER = 1,
+    VAL_DISCARD_ANSWER = 2,
+};
+PLATFORM_API int SaveChangesPopup(const char *title, const char *text);
 PLATFORM_API int FileSelectPopup(const char *defaultDirectory, const char *defaultFileName,
                                  const char *fileTypeList, const char *title, int buttonLabel,
                                  int restrictDirectory, int restrictExtension, int allowCancel,
@@ -248,6 +269,8 @@ PLATFORM_API int FileSelectPopup(const char *defaultDirectory, const char *defau
 // made. Run from a folder it can write, both name the program's own directory.
 PLATFORM_API int GetProjectDir(char *directory, int size);
 PLATFORM_API int GetSettingsDir(char *directory, int size);
+// A path as CP949 text for a message (characters CP949 cannot hold become '?'); never a path.
+PLATFORM_API int PathToText(const char *path, char *text, int size);
 PLATFORM_API int MakePathname(const char *directory, const char *fileName, char *path, int size);
 
 // The clock behind every reading of the time in the program and the toolbox. PlatformLocalTime
