@@ -2,6 +2,7 @@
 // layout. Open_Hourbook_Data lives here too: it only fetches a file's bytes for the parser.
 #include "Hourbook_DayFile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -117,11 +118,24 @@ int Open_Hourbook_Data(const char *path, DAY_RECORD *record) {
     FILE *fp = std::fopen(path, "rb");
     if (fp == nullptr)
         return 0;
-    // One byte more than the largest acceptable file would change nothing: what follows the
-    // last announced item is never looked at, so the read stops there.
+    // What follows the last item a record can hold is never looked at, so the read stops
+    // there. Storage starts at a full day of the program's capacity and grows only for a
+    // larger record whose file really is larger; it is not cleared, since only read bytes are
+    // parsed.
     const size_t bound = Hourbook_Data_Max_Bytes(record->capacity);
-    std::unique_ptr<unsigned char[]> bytes(new unsigned char[bound]);
-    const size_t size = std::fread(bytes.get(), 1, bound, fp);
+    size_t room = std::min(bound, Hourbook_Data_Max_Bytes(HOURBOOK_CAPACITY));
+    std::unique_ptr<unsigned char[]> bytes(new unsigned char[room]);
+    size_t size = 0;
+    for (;;) {
+        size += std::fread(bytes.get() + size, 1, room - size, fp);
+        if (size < room || room == bound)
+            break;
+        const size_t larger = std::min(bound, room * 2);
+        std::unique_ptr<unsigned char[]> grown(new unsigned char[larger]);
+        std::memcpy(grown.get(), bytes.get(), size);
+        bytes = std::move(grown);
+        room = larger;
+    }
     std::fclose(fp);
     return Parse_Hourbook_Data(bytes.get(), size, record);
 }
