@@ -6,8 +6,11 @@
 #include <cstring>
 
 #include "Hourbook_INI.h"
+#include "Hourbook_State.h"
+#include "Hourbook_Undo.h"
 #include "Hourbook_common.h"
 #include "Hourbook_p_Menu.h"
+#include "Hourbook_p_Menu_Save.h"
 #include "Hourbook_p_Navigate.h"
 #include "Hourbook_p_Period.h"
 #include "Hourbook_p_TimerCB.h"
@@ -73,6 +76,8 @@ void Register_Hourbook_Callbacks(void) {
     RegisterMenuCallback("mnuTDelete", mnuTDelete);
     RegisterMenuCallback("mnuTStart", mnuTStart);
     RegisterMenuCallback("mnuTStop", mnuTStop);
+    RegisterMenuCallback("mnuEUndo", mnuEUndo);
+    RegisterMenuCallback("mnuERedo", mnuERedo);
     Register_Navigate_Callbacks();
     Register_Period_Callbacks();
 }
@@ -80,15 +85,9 @@ void Register_Hourbook_Callbacks(void) {
 int PanelCB(int, int event, void *, int, int) {
     if (event != EVENT_CLOSE)
         return 0;
-    if (hourbook_ini_setting.g_modified == 1 &&
-        ConfirmPopup("정보", "파일이 저장되지 않았습니다. 저장할까요?") == 1) {
-        mnuFSave(0, 0, nullptr, 0);
-        // The user asked to keep the changes and has just been told they could not be
-        // written: ending now would lose them, so the program stays open for another try.
-        // A save the user declined at the not-today question still ends the program.
-        if (Last_Save_Outcome() < 0)
-            return 0;
-    }
+    // Cancelled, or asked to save and not saved: the window stays with the changes.
+    if (!Offer_Lets_Go_On(Offer_Save_First()))
+        return 0;
     QuitUserInterface(0);
     return 0;
 }
@@ -130,33 +129,36 @@ static int Fit_Text_to_Field(const char *text, char *field, size_t size) {
     return text[kept] != '\0';
 }
 
-// Reads "hours:minutes" as the table shows it, blanks around it allowed. Anything else, and
-// numbers whose seconds would not fit the field, is not a time.
-static int Parse_Time_Cell(const char *text, int32_t *stime) {
+// Reads a clock time "h:mm" as the table shows it, blanks around it allowed: hours 0 to 23,
+// minutes 0 to 59, and the end of the day, 24:00, where an item may end. Anything else is no
+// time.
+static int Parse_Time_Cell(const char *text, bool end_column, int32_t *stime) {
     const char *p = text;
     while (*p == ' ')
         ++p;
-    int64_t parts[2] = {0, 0};
+    int parts[2] = {0, 0};
     for (int i = 0; i < 2; ++i) {
         if (i == 1 && *p++ != ':')
             return 0;
-        if (*p < '0' || *p > '9')
-            return 0;
-        while (*p >= '0' && *p <= '9') {
+        int digits = 0;
+        while (*p >= '0' && *p <= '9' && digits < 3) {
             parts[i] = parts[i] * 10 + (*p++ - '0');
-            if (parts[i] > INT32_MAX)
-                return 0;
+            ++digits;
         }
+        // Hours take one or two digits, minutes always two, as the cell shows them.
+        if (digits < (i == 0 ? 1 : 2) || digits > 2)
+            return 0;
     }
     while (*p == ' ')
         ++p;
     if (*p != '\0')
         return 0;
-    int64_t seconds = parts[0] * 3600 + parts[1] * 60;
-    if (seconds > INT32_MAX)
+    const bool clock_time = parts[0] <= 23 && parts[1] <= 59;
+    const bool day_end = end_column && parts[0] == 24 && parts[1] == 0;
+    if (!clock_time && !day_end)
         return 0;
-    hour = static_cast<int>(parts[0]);
-    min = static_cast<int>(parts[1]);
+    hour = parts[0];
+    min = parts[1];
     *stime = QS_Calc_Stime(hour, min, 0);
     return 1;
 }
@@ -170,19 +172,25 @@ static void Read_Time_Cell(int panel, int control, Point cell, int32_t *stime) {
     if (std::strcmp(g_QSBuffer, "--:--") == 0)
         *stime = -1;
     else
-        Parse_Time_Cell(g_QSBuffer, stime);
+        Parse_Time_Cell(g_QSBuffer, cell.x == 2, stime);
     char shown[16];
     Proc_Format_Time_Cell(*stime, shown);
     if (std::strcmp(shown, g_QSBuffer) != 0)
         SetTableCellVal(panel, control, cell, shown);
 }
 
+// A cell that still shows what its field holds keeps the field's bytes, even bytes that are no
+// CP949 and would not survive a reading back. An edited cell is read into the field, and then
+// shows exactly what the field keeps (cut at the field's size, '?' for a character CP949
+// cannot hold).
 static void Read_Text_Cell(int panel, int control, Point cell, char *field, size_t size) {
+    if (TableCellShows(panel, control, cell, field) == 1)
+        return;
     g_QSBuffer[0] = '\0';
     if (GetTableCellVal(panel, control, cell, g_QSBuffer, sizeof g_QSBuffer) < 0)
         return;
-    // The cell keeps showing exactly what the item holds.
-    if (Fit_Text_to_Field(g_QSBuffer, field, size))
+    Fit_Text_to_Field(g_QSBuffer, field, size);
+    if (TableCellShows(panel, control, cell, field) != 1)
         SetTableCellVal(panel, control, cell, field);
 }
 
@@ -222,8 +230,9 @@ int TableCB(int panel, int control, int event, void *, int, int) {
                 break;
             }
         }
+        Proc_Mark_Past_Midnight(panel, control, r, item->start, item->end);
     }
-    hourbook_ini_setting.g_modified = 1;
+    Record_Changed();
     return 0;
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Hourbook.h"
+#include "Hourbook_State.h"
 #include "Hourbook_common.h"
 #include "QS_Toolbox.h"
 
@@ -57,6 +58,7 @@ void AddTable_Data(int panel, int control, int row, int start, int end, const ch
     SetTableCellVal(panel, control, MakePoint(4, row), tag);
     SetTableCellVal(panel, control, MakePoint(5, row), summary);
     SetTableCellVal(panel, control, MakePoint(6, row), details);
+    Proc_Mark_Past_Midnight(panel, control, row, start, end);
 }
 
 void Refresh_DataTabel(int panel, int control, DAY_RECORD *record) {

@@ -5,6 +5,9 @@
 
 #include "Hourbook.h"
 #include "Hourbook_INI.h"
+#include "Hourbook_Layout.h"
+#include "Hourbook_State.h"
+#include "Hourbook_Undo.h"
 #include "Hourbook_p_Menu.h"
 #include "Hourbook_p_TimerCB.h"
 #include "Hourbook_uir.h"
@@ -17,6 +20,7 @@ void Initialize_Hourbook_Before_DisplayPanel(void) {
     char title[256];
     QS_InitDLL(HOURBOOK_BANNER, HOURBOOK_TITLE, title);
     SetPanelAttribute(panelHandle, ATTR_TITLE, title);
+    Remember_Title();
 
     Initialize_Hourbook_INI();
     Initialize_Hourbook_DATA(&hourbook_data, HOURBOOK_CAPACITY);
@@ -25,10 +29,14 @@ void Initialize_Hourbook_Before_DisplayPanel(void) {
     // An empty record for today, then today's day file if one was saved earlier today.
     mnuFNew(0, 0, nullptr, 0);
     Open_Hourbook_Data(hourbook_ini_setting.DataFilenameFullPath, &hourbook_data);
-    hourbook_ini_setting.g_modified = 0;
+    Set_Modified(0);
 
     Refresh_DataTabel(panelHandle, PANEL_TABLE, &hourbook_data);
     Proc_Set_File_Date(&hourbook_data);
+    History_Reset();
+    char layout[300];
+    Layout_Path(layout, sizeof layout);
+    Restore_Window_Layout(layout);
     P_DispCB(pDisplay, EVENT_PANEL_SIZE, nullptr, 0, 0);
 }
 
@@ -44,6 +52,9 @@ void Initialize_Hourbook_Status(void) {
 void Finish_Hourbook(void) {
     GetPanelAttribute(panelHandle, ATTR_TOP, &hourbook_ini_setting.PanelPos_top);
     GetPanelAttribute(panelHandle, ATTR_LEFT, &hourbook_ini_setting.PanelPos_left);
+    char layout[300];
+    Layout_Path(layout, sizeof layout);
+    Save_Window_Layout(layout);
     Save_Hourbook_INI(hourbook_ini_setting.ini_pathname);
     Free_Hourbook_DATA(&hourbook_data);
 }
@@ -79,4 +90,5 @@ void Proc_Set_File_Date(DAY_RECORD *record) {
     char text[64];
     std::snprintf(text, sizeof text, "%4d년 %d월 %d일", record->year, record->month, record->day);
     SetCtrlVal(panelHandle, PANEL_FILEDATE, text);
+    Show_Day_File_Name();
 }

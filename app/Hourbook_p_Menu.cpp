@@ -5,13 +5,15 @@
 
 #include "Hourbook.h"
 #include "Hourbook_INI.h"
+#include "Hourbook_State.h"
 #include "Hourbook_common.h"
 #include "Hourbook_uir.h"
 
 void mnuTAppend(int, int, void *, int) {
     if (!Question_not_today_proceed())
         return;
-    if (hourbook_data.count < hourbook_data.capacity) {
+    const bool full = hourbook_data.count >= hourbook_data.capacity;
+    if (!full) {
         TASK_ITEM *item = &hourbook_data.items[hourbook_data.count];
         // A fresh slot: nothing of an earlier, deleted item lingers behind the texts.
         std::memset(item, 0, sizeof *item);
@@ -22,12 +24,21 @@ void mnuTAppend(int, int, void *, int) {
         AddTable_Data(panelHandle, PANEL_TABLE, hourbook_data.count + 1, item->start, item->end,
                       item->category, item->tag, item->summary, item->details);
         hourbook_data.count++;
-        hourbook_ini_setting.g_modified = 1;
+        Record_Changed();
     }
     if (hourbook_data.count > 0) {
-        // The new row becomes the active row too, so Start and Stop act on what is selected.
-        SetActiveTableCell(panelHandle, PANEL_TABLE, MakePoint(1, hourbook_data.count));
+        // The last row is selected and active, so Start and Stop act on what is selected; the
+        // cursor waits in its category cell, where typing goes on with the item.
         SetTableSelection(panelHandle, PANEL_TABLE, MakeRect(hourbook_data.count, 1, 1, 6));
+        SetActiveTableCell(panelHandle, PANEL_TABLE, MakePoint(3, hourbook_data.count));
+        SetActiveCtrl(panelHandle, PANEL_TABLE);
+    }
+    if (full) {
+        char text[128];
+        std::snprintf(text, sizeof text,
+                      "하루에 %d개까지 기록할 수 있습니다.\n필요 없는 항목을 지운 뒤 추가하세요.",
+                      hourbook_data.capacity);
+        MessagePopup("정보", text);
     }
 }
 
@@ -52,7 +63,7 @@ void mnuTDelete(int, int, void *, int) {
     std::memmove(&items[row - 1], &items[row],
                  sizeof(TASK_ITEM) * static_cast<size_t>(hourbook_data.count - row));
     hourbook_data.count--;
-    hourbook_ini_setting.g_modified = 1;
+    Record_Changed();
 }
 
 // Start and Stop differ only in the field and the column they stamp.
@@ -73,7 +84,8 @@ static void Stamp_Active_Item(int column) {
         item->end = stime;
     std::snprintf(g_QSBuffer, sizeof g_QSBuffer, "%2d:%02d", hour, min);
     SetTableCellVal(panelHandle, PANEL_TABLE, MakePoint(column, row), g_QSBuffer);
-    hourbook_ini_setting.g_modified = 1;
+    Proc_Mark_Past_Midnight(panelHandle, PANEL_TABLE, row, item->start, item->end);
+    Record_Changed();
 }
 
 void mnuTStart(int, int, void *, int) {

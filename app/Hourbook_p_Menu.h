@@ -14,7 +14,8 @@ void mnuFSaveText(int menuBar, int menuItem, void *callbackData, int panel);
 void mnuFDisplayText(int menuBar, int menuItem, void *callbackData, int panel);
 void mnuFExit(int menuBar, int menuItem, void *callbackData, int panel);
 
-// What the last mnuFSave did: 1 wrote the day file and its text copy, 0 stopped at the
-// not-today question, -1 could not write one of them (the user has been told and g_modified
-// keeps its value).
-int Last_Save_Outcome(void);
+// What New does once nothing unsaved stands in the way: an empty record for today, named after
+// today's day file, with a fresh undo history. Open and the start-up use it without asking.
+void Start_New_Day(void);
+// Names the day file after the record's date, in the program's directory.
+void Set_Default_Day_File(void);

@@ -2,23 +2,21 @@
 // display panel.
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "Hourbook.h"
 #include "Hourbook_DayFile.h"
 #include "Hourbook_INI.h"
+#include "Hourbook_State.h"
+#include "Hourbook_Undo.h"
 #include "Hourbook_common.h"
 #include "Hourbook_p_Menu.h"
+#include "Hourbook_p_Menu_Save.h"
 #include "Hourbook_uir.h"
 #include "QS_Toolbox.h"
+#include "platform/savefile.h"
 
 #define DAY_FILE_PATTERN "HB_%04d%02d%02d.dat"
-#define UNSAVED_QUESTION "파일이 저장되지 않았습니다. 저장할까요?"
-
-static int last_save_outcome = 1;
-
-int Last_Save_Outcome(void) {
-    return last_save_outcome;
-}
 
 static void Tell_User(const char *text) {
     MessagePopup("정보", text);
@@ -34,7 +32,7 @@ static bool Path_Fits(const char *path) {
     return false;
 }
 
-static void Set_Default_Day_File(void) {
+void Set_Default_Day_File(void) {
     HOURBOOK_INI_SETTING &s = hourbook_ini_setting;
     QS_GenString_by_DateTime(s.DataFilenameOnly, DAY_FILE_PATTERN, 0, hourbook_data.year,
                              hourbook_data.month, hourbook_data.day, 0, 0, 0);
@@ -42,7 +40,7 @@ static void Set_Default_Day_File(void) {
                  sizeof s.DataFilenameFullPath);
 }
 
-void mnuFNew(int, int, void *, int) {
+void Start_New_Day(void) {
     int rows = 0;
     GetNumTableRows(panelHandle, PANEL_TABLE, &rows);
     if (rows > 0)
@@ -55,18 +53,23 @@ void mnuFNew(int, int, void *, int) {
     hourbook_data.month = static_cast<int8_t>(p_newtime->tm_mon + 1);
     hourbook_data.day = static_cast<int8_t>(p_newtime->tm_mday);
     Set_Default_Day_File();
-    hourbook_ini_setting.g_modified = 0;
+    Set_Modified(0);
     Proc_Set_File_Date(&hourbook_data);
+    Clear_Saved_Time();
+    History_Reset();
+    Refresh_Shown_Report();
+}
+
+void mnuFNew(int, int, void *, int) {
+    if (!Offer_Lets_Go_On(Offer_Save_First()))
+        return;
+    Start_New_Day();
 }
 
 void mnuFOpen(int, int, void *, int) {
     HOURBOOK_INI_SETTING &s = hourbook_ini_setting;
-    if (s.g_modified == 1 && ConfirmPopup("정보", UNSAVED_QUESTION) == 1) {
-        mnuFSave(0, 0, 0, 0);
-        // The user has been told the save failed; opening now would throw the changes away.
-        if (last_save_outcome < 0)
-            return;
-    }
+    if (!Offer_Lets_Go_On(Offer_Save_First()))
+        return;
 
     char path[1024] = "";
     if (FileSelectPopup(s.WorkDir, "*.dat", "*.dat", "데이터 파일을 선택하세요.", VAL_LOAD_BUTTON,
@@ -74,56 +77,40 @@ void mnuFOpen(int, int, void *, int) {
         return;
     if (!Path_Fits(path))
         return;
-
-    mnuFNew(0, 0, 0, 0);
     QS_GetDirectoryName_Only(path, s.WorkDir);
-    int result = Open_Hourbook_Data(path, &hourbook_data);
-    if (result == 1) {
-        // Save goes back to the file that was read, never to today's file.
-        memcpy(s.DataFilenameFullPath, path, strlen(path) + 1);
-        const char *name = path + strlen(s.WorkDir);
-        memcpy(s.DataFilenameOnly, name, strlen(name) + 1);
+
+    // The file is read aside first: only a file that reads whole replaces the day shown, so a
+    // damaged one leaves the day, its file names and its unsaved changes as they were.
+    std::vector<TASK_ITEM> items(static_cast<size_t>(hourbook_data.capacity));
+    DAY_RECORD scratch = hourbook_data;
+    scratch.items = items.data();
+    scratch.count = 0;
+    int result = Open_Hourbook_Data(path, &scratch);
+    if (result != 1) {
+        Tell_User(Open_Failure_Text(result));
+        return;
     }
-    s.g_modified = 0;
+
+    Start_New_Day();
+    hourbook_data.year = scratch.year;
+    hourbook_data.month = scratch.month;
+    hourbook_data.day = scratch.day;
+    hourbook_data.count = scratch.count;
+    std::memcpy(hourbook_data.items, scratch.items,
+                sizeof(TASK_ITEM) * static_cast<size_t>(scratch.count));
+    // Save goes back to the file that was read, never to today's file.
+    memcpy(s.DataFilenameFullPath, path, strlen(path) + 1);
+    const char *name = path + strlen(s.WorkDir);
+    memcpy(s.DataFilenameOnly, name, strlen(name) + 1);
+    Set_Modified(0);
     Refresh_DataTabel(panelHandle, PANEL_TABLE, &hourbook_data);
     Proc_Set_File_Date(&hourbook_data);
-    if (result != 1)
-        Tell_User(Open_Failure_Text(result));
+    History_Reset();
+    Refresh_Shown_Report();
 }
 
 void mnuFSave(int, int, void *, int) {
-    HOURBOOK_INI_SETTING &s = hourbook_ini_setting;
-    if (Question_not_today_proceed() == 0) {
-        last_save_outcome = 0;
-        return;
-    }
-    if (s.DataFilenameOnly[0] == '\0')
-        Set_Default_Day_File();
-
-    int day_written = Save_Hourbook_Data(s.DataFilenameFullPath, &hourbook_data);
-    char text_path[1024];
-    snprintf(text_path, sizeof text_path, "%s", s.DataFilenameFullPath);
-    QS_change_extension(text_path, ".txt");
-    // A day file that was opened under a ".txt" name must not be replaced by its own report.
-    if (strcmp(text_path, s.DataFilenameFullPath) == 0)
-        strcat(text_path, ".txt");
-    int text_written = Save_Hourbook_TextData(text_path, &hourbook_data);
-
-    if (day_written == 1 && text_written == 1) {
-        s.g_modified = 0;
-        last_save_outcome = 1;
-        return;
-    }
-    last_save_outcome = -1;
-    if (day_written != 1 && text_written != 1)
-        Tell_User("데이터 파일과 텍스트 파일을 저장하지 못했습니다.\n"
-                  "폴더에 쓸 수 있는지 확인하거나 다른 이름으로 저장하세요.");
-    else if (day_written != 1)
-        Tell_User("데이터 파일을 저장하지 못했습니다.\n"
-                  "폴더에 쓸 수 있는지 확인하거나 다른 이름으로 저장하세요.");
-    else
-        Tell_User("텍스트 파일을 저장하지 못했습니다.\n"
-                  "폴더에 쓸 수 있는지 확인하세요.");
+    Save_Hourbook_Day();
 }
 
 void mnuFSaveAs(int, int, void *, int) {
@@ -135,11 +122,23 @@ void mnuFSaveAs(int, int, void *, int) {
     if (!Path_Fits(path))
         return;
     QS_GetDirectoryName_Only(path, s.WorkDir);
-    if (Save_Hourbook_Data(path, &hourbook_data) == 1)
-        s.g_modified = 0;
-    else
-        Tell_User("데이터 파일을 저장하지 못했습니다.\n"
-                  "폴더에 쓸 수 있는지 확인하거나 다른 이름으로 저장하세요.");
+    if (Save_Hourbook_Data(path, &hourbook_data) == 1) {
+        Set_Modified(0);
+        History_Reset();
+        Show_Saved_Time();
+        return;
+    }
+    char text[1024];
+    Save_Failure_Text("데이터 파일", path, SaveFileError(), text, sizeof text);
+    Tell_User(text);
+}
+
+// A text file typed without an extension gets ".txt", as the dialog's type suggests.
+static void Add_Text_Extension(char *path, size_t size) {
+    const char *name = std::strrchr(path, '/');
+    name = name != nullptr ? name + 1 : path;
+    if (std::strchr(name, '.') == nullptr && std::strlen(path) + 4 < size)
+        std::strcat(path, ".txt");
 }
 
 void mnuFSaveText(int, int, void *, int) {
@@ -148,15 +147,19 @@ void mnuFSaveText(int, int, void *, int) {
     if (FileSelectPopup(s.WorkDir, "Untitled.txt", "*.txt", "텍스트 파일로 저장하기",
                         VAL_SAVE_BUTTON, 0, 0, 1, 0, path, sizeof path) <= 0)
         return;
+    Add_Text_Extension(path, sizeof path);
     if (!Path_Fits(path))
         return;
     QS_GetDirectoryName_Only(path, s.WorkDir);
-    if (Save_Hourbook_TextData(path, &hourbook_data) != 1)
-        Tell_User("텍스트 파일을 저장하지 못했습니다.\n"
-                  "폴더에 쓸 수 있는지 확인하거나 다른 이름으로 저장하세요.");
+    if (Save_Hourbook_TextData(path, &hourbook_data) == 1)
+        return;
+    char text[1024];
+    Save_Failure_Text("텍스트 파일", path, SaveFileError(), text, sizeof text);
+    Tell_User(text);
 }
 
 void mnuFDisplayText(int, int, void *, int) {
     Write_Result(0, nullptr);
     DisplayPanel(pDisplay);
+    KeepPanelOnScreen(pDisplay);
 }

@@ -4,11 +4,15 @@
 #include <cstring>
 
 #include "Hourbook.h"
+#include "Hourbook_State.h"
 #include "Hourbook_uir.h"
 
 int TimerCB(int, int, int event, void *, int, int) {
-    if (event == EVENT_TIMER_TICK)
-        Proc_Set_Date_Time(panelHandle, PANEL_DATE, PANEL_TIME);
+    if (event != EVENT_TIMER_TICK)
+        return 0;
+    Proc_Set_Date_Time(panelHandle, PANEL_DATE, PANEL_TIME);
+    // The unsaved mark follows g_modified also where it was set without Set_Modified.
+    Show_Modified_Mark();
     return 0;
 }
 

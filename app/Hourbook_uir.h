@@ -19,6 +19,8 @@
 #define PANEL_CMD_DISPLAY 10
 #define PANEL_CMD_EXIT 11
 #define PANEL_TIMER 12
+#define PANEL_FILENAME 14
+#define PANEL_SAVED 15
 
 // Main panel: day navigation beside the record date.
 #define PANEL_PREV_DAY 30

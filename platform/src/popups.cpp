@@ -45,6 +45,27 @@ bool ask(QMessageBox::Icon icon, const char *title, const char *message, bool qu
     return box.clickedButton() == accept;
 }
 
+// The question before changes could be lost: 저장, 저장 안 함 or 취소. Escape and the box's
+// close button cancel, so no key pressed by habit throws the changes away.
+int askSaveChanges(const char *title, const char *message) {
+    QMessageBox box(QMessageBox::Question, textcodec::fromCp949(title),
+                    textcodec::fromCp949(message), QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    QPushButton *save = box.addButton(QStringLiteral("저장"), QMessageBox::AcceptRole);
+    QPushButton *discard =
+        box.addButton(QStringLiteral("저장 안 함"), QMessageBox::DestructiveRole);
+    QPushButton *cancel = box.addButton(QStringLiteral("취소"), QMessageBox::RejectRole);
+    box.setDefaultButton(save);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == save)
+        return VAL_SAVE_ANSWER;
+    if (box.clickedButton() == discard)
+        return VAL_DISCARD_ANSWER;
+    return VAL_CANCEL_ANSWER;
+}
+
 } // namespace
 
 namespace popups {
@@ -118,6 +139,31 @@ int ConfirmPopup(const char *title, const char *message) {
     const int yes = ask(QMessageBox::Question, title, message, true) ? 1 : 0;
     popups::record(call, yes ? "yes" : "no", yes);
     return yes;
+}
+
+// Unanswered, the question is cancelled: the changes stay and so does the window.
+int SaveChangesPopup(const char *title, const char *message) {
+    platform_test::PopupCall call;
+    call.kind = "save";
+    call.title = text(title);
+    call.text = text(message);
+    std::string answer;
+    if (popups::takeAnswer(&answer)) {
+        call.answered = true;
+        const int result = answer == "save"      ? VAL_SAVE_ANSWER
+                           : answer == "discard" ? VAL_DISCARD_ANSWER
+                                                 : VAL_CANCEL_ANSWER;
+        popups::record(call, answer, result);
+        return result;
+    }
+    if (popups::neverWait() || !registry::guiReady()) {
+        popups::record(call, "cancel", VAL_CANCEL_ANSWER);
+        return VAL_CANCEL_ANSWER;
+    }
+    const int result = askSaveChanges(title, message);
+    static const char *const names[] = {"cancel", "save", "discard"};
+    popups::record(call, names[result], result);
+    return result;
 }
 
 namespace platform_test {

@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QFontDatabase>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTimer>
 #include <QTranslator>
 #include <algorithm>
@@ -160,6 +161,8 @@ int InitCVIRTE(void *, char **argv, void *) {
     std::setlocale(LC_ALL, "C");
     std::setlocale(LC_CTYPE, ctype.c_str());
     QApplication::setQuitOnLastWindowClosed(false);
+    // Dates and numbers in Qt's own dialogs follow Korean conventions, as their texts do.
+    QLocale::setDefault(QLocale(QLocale::Korean, QLocale::SouthKorea));
     loadKoreanTranslations(app);
     chooseKoreanFont();
     return 1;

@@ -1,5 +1,6 @@
 #include "internal.h"
 
+#include <QAbstractScrollArea>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <QKeySequence>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QTimer>
 #include <QWidget>
 #include <cmath>
@@ -156,6 +158,15 @@ QString fixedPitchFamily() {
 bool applyCommonKeys(const QJsonObject &desc, QWidget *widget, const Geometry &g) {
     bool visible = true, bold = false, fixedPitch = false;
     int fontSize = 0;
+    QString tooltip;
+    if (!stringKey(desc, "tooltip", &tooltip))
+        return false;
+    if (!tooltip.isEmpty()) {
+        widget->setToolTip(tooltip);
+        // A scrolling control shows its content in a viewport of its own.
+        if (auto *area = qobject_cast<QAbstractScrollArea *>(widget))
+            area->viewport()->setToolTip(tooltip);
+    }
     if (!boolKey(desc, "visible", true, &visible) || !boolKey(desc, "bold", false, &bold) ||
         !boolKey(desc, "fixed_pitch", false, &fixedPitch) ||
         !intKey(desc, "font_size", 0, &fontSize) || fontSize < 0)
@@ -181,6 +192,7 @@ struct Built {
     std::unique_ptr<registry::Panel> panel;
     std::unique_ptr<QMainWindow> window;
     std::vector<std::pair<registry::Control *, QJsonObject>> toAttach;
+    bool escapeCloses = false;
 };
 
 LoadError buildMenuBar(const QJsonArray &menus, const QString &where, Built &built) {
@@ -202,12 +214,28 @@ LoadError buildMenuBar(const QJsonArray &menus, const QString &where, Built &bui
                 qmenu->addSeparator();
                 continue;
             }
-            QString caption, shortcut;
-            if (!stringKey(entry, "caption", &caption) || !stringKey(entry, "shortcut", &shortcut))
+            QString caption;
+            if (!stringKey(entry, "caption", &caption))
                 return fail(UIE_BAD_FILE, where + ": malformed menu item");
-            QKeySequence keys = QKeySequence::fromString(shortcut, QKeySequence::PortableText);
-            if (!shortcut.isEmpty() && keys.isEmpty())
-                return fail(UIE_BAD_FILE, where + ": unreadable shortcut \"" + shortcut + "\"");
+            // One shortcut, or a list of equivalent ones (the first is the one the menu shows).
+            QStringList shortcuts;
+            const QJsonValue shortcutValue = entry.value(QLatin1String("shortcut"));
+            if (shortcutValue.isString())
+                shortcuts << shortcutValue.toString();
+            else if (shortcutValue.isArray())
+                for (const QJsonValue &one : shortcutValue.toArray())
+                    shortcuts << (one.isString() ? one.toString() : QString());
+            else if (!shortcutValue.isUndefined())
+                return fail(UIE_BAD_FILE, where + ": malformed menu item");
+            QList<QKeySequence> keys;
+            for (const QString &shortcut : shortcuts) {
+                if (shortcut.isEmpty() && shortcutValue.isString())
+                    continue;
+                QKeySequence key = QKeySequence::fromString(shortcut, QKeySequence::PortableText);
+                if (key.isEmpty())
+                    return fail(UIE_BAD_FILE, where + ": unreadable shortcut \"" + shortcut + "\"");
+                keys << key;
+            }
             registry::MenuItem record;
             record.item = ++item;
             if (LoadError e =
@@ -216,7 +244,7 @@ LoadError buildMenuBar(const QJsonArray &menus, const QString &where, Built &bui
                 e.code != UIE_NO_ERROR)
                 return e;
             QAction *action = qmenu->addAction(caption);
-            action->setShortcut(keys);
+            action->setShortcuts(keys);
             record.action = action;
             built.panel->menuItems.push_back(record);
         }
@@ -279,6 +307,8 @@ LoadError build(const QJsonObject &desc, int parentPanel, int resourceId, Built 
     panel->parent = parentPanel;
     QString title;
     Geometry g;
+    if (!boolKey(desc, "escape_closes", false, &built.escapeCloses))
+        return fail(UIE_BAD_FILE, where + ": escape_closes is not true or false");
     bool hasTop = desc.contains(QLatin1String("top")) || desc.contains(QLatin1String("left"));
     if (!stringKey(desc, "title", &title) || !readGeometry(desc, Geometry{0, 0, 400, 300}, &g))
         return fail(UIE_BAD_FILE, where + ": malformed title or geometry");
@@ -350,6 +380,14 @@ int LoadPanel(int parentPanel, const char *fileName, int resourceId) {
         const registry::ControlKind *kind = registry::controlKind(control->kind);
         if (kind->attach)
             kind->attach(*control, controlDesc);
+    }
+    if (built.escapeCloses) {
+        // Escape is the window's close command: the panel callback decides, as for the frame's.
+        auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+        escape->setContext(Qt::WindowShortcut);
+        int handle = panel.handle;
+        QObject::connect(escape, &QShortcut::activated, window,
+                         [handle] { registry::raisePanelEvent(handle, EVENT_CLOSE); });
     }
     for (const registry::MenuItem &item : panel.menuItems) {
         int handle = panel.handle, number = item.item;

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <sys/socket.h>
@@ -11,6 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "Hourbook_p_Menu_Save.h"
 #include "support/app_fixture.h"
 #include "support/day_file_bytes.h"
 #include "support/test_files.h"
@@ -56,6 +58,7 @@ struct PromptCase {
     const char *name;
     const char *answer;
     bool saved;
+    bool dialog; // the file dialog comes (it is cancelled)
 };
 
 void PrintTo(const PromptCase &c, std::ostream *os) {
@@ -73,18 +76,22 @@ TEST_P(OpenPrompt, CancelledDialogKeepsRecord) {
     ASSERT_EQ(modified(), 1);
     platform_test::clearPopupCalls();
 
-    platform_test::queueAnswers({c.answer, ""});
+    platform_test::queueAnswers({c.answer});
+    if (c.dialog)
+        platform_test::queueAnswers({""});
     choose("mnuFOpen");
 
     const auto calls = platform_test::popupCalls();
-    ASSERT_EQ(calls.size(), 2u);
-    EXPECT_EQ(calls[0].kind, "confirm");
+    ASSERT_EQ(calls.size(), c.dialog ? 2u : 1u);
+    EXPECT_EQ(calls[0].kind, "save");
     EXPECT_EQ(calls[0].title, "정보");
     EXPECT_EQ(calls[0].text, kUnsaved);
-    EXPECT_EQ(calls[1].kind, "file");
-    EXPECT_EQ(calls[1].title, "데이터 파일을 선택하세요.");
-    EXPECT_EQ(calls[1].button, VAL_LOAD_BUTTON);
-    EXPECT_EQ(calls[1].text, dir);
+    if (c.dialog) {
+        EXPECT_EQ(calls[1].kind, "file");
+        EXPECT_EQ(calls[1].title, "데이터 파일을 선택하세요.");
+        EXPECT_EQ(calls[1].button, VAL_LOAD_BUTTON);
+        EXPECT_EQ(calls[1].text, dir);
+    }
 
     EXPECT_EQ(hourbook_data.count, 1);
     EXPECT_EQ(rows(), 1);
@@ -94,7 +101,9 @@ TEST_P(OpenPrompt, CancelledDialogKeepsRecord) {
     EXPECT_EQ(modified(), c.saved ? 0 : 1);
 }
 
-const PromptCase kPromptCases[] = {{"SavedFirst", "yes", true}, {"NotSaved", "no", false}};
+const PromptCase kPromptCases[] = {{"SavedFirst", "save", true, true},
+                                   {"NotSaved", "discard", false, true},
+                                   {"Cancelled", "cancel", false, false}};
 INSTANTIATE_TEST_SUITE_P(, OpenPrompt, ::testing::ValuesIn(kPromptCases),
                          [](const ::testing::TestParamInfo<PromptCase> &info) {
                              return std::string(info.param.name);
@@ -124,12 +133,14 @@ void PrintTo(const BadFileCase &c, std::ostream *os) {
 
 class OpenBadFile : public FileMenu, public ::testing::WithParamInterface<BadFileCase> {};
 
-TEST_P(OpenBadFile, LeavesEmptyRecordOfTodayAndSaysWhy) {
+// A file that does not read whole changes nothing of the day shown, so the next Save writes
+// today's file exactly as it was instead of an empty day over it.
+TEST_P(OpenBadFile, LeavesTheDayShownAsItWasAndSaysWhy) {
     const BadFileCase &c = GetParam();
-    testfiles::writeAll(file("HB_20040505.dat"),
-                        daybytes::header(10, 2004, 5, 5, 2) +
-                            daybytes::item(32400, 36000, "업무", "A", "plan") +
-                            daybytes::item(36000, -1, "가정", "B", "call"));
+    const std::string today = daybytes::header(10, 2004, 5, 5, 2) +
+                              daybytes::item(32400, 36000, "업무", "A", "plan") +
+                              daybytes::item(36000, -1, "가정", "B", "call");
+    testfiles::writeAll(file("HB_20040505.dat"), today);
     startUp();
     ASSERT_EQ(rows(), 2);
     makeDir(file("in"));
@@ -143,13 +154,15 @@ TEST_P(OpenBadFile, LeavesEmptyRecordOfTodayAndSaysWhy) {
     platform_test::queueAnswers({bad});
     choose("mnuFOpen");
 
-    EXPECT_EQ(rows(), 0);
-    EXPECT_EQ(hourbook_data.count, 0);
+    EXPECT_EQ(rows(), 2);
+    EXPECT_EQ(hourbook_data.count, 2);
+    EXPECT_EQ(cell(3, 2), "가정");
     EXPECT_EQ(recordDateLabel(), "2004년 5월 5일");
     EXPECT_EQ(modified(), 0);
     EXPECT_EQ(workDir(), file("in/"));
     // Save still goes to today's own file, never to the file that could not be read.
     EXPECT_EQ(currentPath(), file("HB_20040505.dat"));
+    EXPECT_EQ(std::string(hourbook_ini_setting.DataFilenameOnly), "HB_20040505.dat");
     if (!c.socket) {
         EXPECT_EQ(testfiles::readAll(bad), c.bytes);
     }
@@ -158,6 +171,29 @@ TEST_P(OpenBadFile, LeavesEmptyRecordOfTodayAndSaysWhy) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].title, "정보");
     EXPECT_EQ(messages[0].text, c.message);
+
+    choose("mnuFSave");
+    EXPECT_EQ(testfiles::readAll(file("HB_20040505.dat")), today);
+}
+
+// Unsaved changes survive a failed Open too, still unsaved, even when the user had agreed to
+// let them go for the file that then could not be read.
+TEST_F(FileMenu, FailedOpenKeepsUnsavedChanges) {
+    startUp();
+    appendItem();
+    ASSERT_EQ(platform_test::typeIntoTableCell(panelHandle, PANEL_TABLE, MakePoint(3, 1), "업무"),
+              0);
+    const std::string bad = file("bad.dat");
+    testfiles::writeAll(bad, "not a day");
+    platform_test::queueAnswers({"discard", bad});
+    choose("mnuFOpen");
+
+    EXPECT_EQ(hourbook_data.count, 1);
+    EXPECT_STREQ(hourbook_data.items[0].category, "업무");
+    EXPECT_EQ(cell(3, 1), "업무");
+    EXPECT_EQ(modified(), 1);
+    EXPECT_EQ(currentPath(), file("HB_20040505.dat"));
+    EXPECT_FALSE(testfiles::exists(file("HB_20040505.dat")));
 }
 
 const BadFileCase kBadFiles[] = {
@@ -233,7 +269,7 @@ TEST_F(FileMenu, OpenedDayFileNamedTxtKeepsItsReportBesideIt) {
     EXPECT_EQ(testfiles::readAll(opened), bytes);
     EXPECT_EQ(testfiles::readAll(file("day.txt.txt")).substr(0, 36),
               "Hourbook Text Data File version 1.0\n");
-    EXPECT_EQ(Last_Save_Outcome(), 1);
+    EXPECT_EQ(modified(), 0);
 }
 
 // After being told the save failed, the user is not shown a dialog that would throw the
@@ -244,12 +280,12 @@ TEST_F(FileMenu, OpenStopsWhenItsSaveFailed) {
     appendItem();
     platform_test::clearPopupCalls();
 
-    platform_test::queueAnswers({"yes"});
+    platform_test::queueAnswers({"save"});
     choose("mnuFOpen");
 
     const auto calls = platform_test::popupCalls();
     ASSERT_EQ(calls.size(), 2u);
-    EXPECT_EQ(calls[0].kind, "confirm");
+    EXPECT_EQ(calls[0].kind, "save");
     EXPECT_EQ(calls[1].kind, "message");
     EXPECT_EQ(hourbook_data.count, 1);
     EXPECT_EQ(modified(), 1);
@@ -278,7 +314,8 @@ TEST_F(FileMenu, SaveAfterStartUpWritesTodaysFilesBesideTheProgram) {
                   "기타 : 0초(--.- %)\n");
     EXPECT_TRUE(platform_test::popupCalls().empty());
     EXPECT_EQ(workDir(), "/elsewhere/");
-    EXPECT_EQ(Last_Save_Outcome(), 1);
+    EXPECT_EQ(modified(), 0);
+    EXPECT_EQ(platform_test::shownText(panelHandle, PANEL_SAVED), "저장됨 09:05");
 }
 
 struct BlockedCase {
@@ -301,31 +338,31 @@ TEST_P(SaveBlocked, TellsUserAndKeepsChangesUnsaved) {
     appendItem();
     platform_test::clearPopupCalls();
 
-    choose("mnuFSave");
+    const SAVE_OUTCOME failed = Save_Hourbook_Day();
 
+    const std::string message =
+        std::string(c.message) + "\n" + file(c.blocked) + "\n이유: 같은 이름의 폴더가 있습니다.";
     const auto messages = popupsOf("message");
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].title, "정보");
-    EXPECT_EQ(messages[0].text, c.message);
+    EXPECT_EQ(messages[0].text, message);
+    EXPECT_EQ(failed.result, SAVE_FAILED);
+    EXPECT_EQ(failed.reason, message);
     EXPECT_EQ(modified(), 1);
-    EXPECT_EQ(Last_Save_Outcome(), -1);
     EXPECT_TRUE(testfiles::exists(file(c.written)));
 
     // Once the way is clear the same command succeeds.
     ASSERT_EQ(rmdir(file(c.blocked).c_str()), 0);
-    choose("mnuFSave");
+    const SAVE_OUTCOME saved = Save_Hourbook_Day();
+    EXPECT_EQ(saved.result, SAVE_SAVED);
+    EXPECT_STREQ(saved.reason, "");
     EXPECT_EQ(modified(), 0);
-    EXPECT_EQ(Last_Save_Outcome(), 1);
     EXPECT_EQ(testfiles::readAll(file("HB_20040505.dat")).size(), 31u + 828u);
 }
 
 const BlockedCase kBlocked[] = {
-    {"DayFile", "HB_20040505.dat", "HB_20040505.txt",
-     "데이터 파일을 저장하지 못했습니다.\n"
-     "폴더에 쓸 수 있는지 확인하거나 다른 이름으로 저장하세요."},
-    {"TextCopy", "HB_20040505.txt", "HB_20040505.dat",
-     "텍스트 파일을 저장하지 못했습니다.\n"
-     "폴더에 쓸 수 있는지 확인하세요."},
+    {"DayFile", "HB_20040505.dat", "HB_20040505.txt", "데이터 파일을 저장하지 못했습니다."},
+    {"TextCopy", "HB_20040505.txt", "HB_20040505.dat", "텍스트 파일을 저장하지 못했습니다."},
 };
 INSTANTIATE_TEST_SUITE_P(, SaveBlocked, ::testing::ValuesIn(kBlocked),
                          [](const ::testing::TestParamInfo<BlockedCase> &info) {
@@ -334,8 +371,9 @@ INSTANTIATE_TEST_SUITE_P(, SaveBlocked, ::testing::ValuesIn(kBlocked),
 
 struct CloseCase {
     const char *name;
-    bool blocked;  // the day file cannot be written
-    bool otherDay; // the record is of another day; its question is answered no
+    const char *answer; // to the question about unsaved changes
+    bool blocked;       // the day file cannot be written
+    bool otherDay;      // the record is of another day; its question is answered no
     bool staysOpen;
 };
 
@@ -345,9 +383,9 @@ void PrintTo(const CloseCase &c, std::ostream *os) {
 
 class CloseWithChanges : public FileMenu, public ::testing::WithParamInterface<CloseCase> {};
 
-// The program must not end while the user's changes exist nowhere but in memory because the
-// save they asked for failed; a save they declined themselves still ends it.
-TEST_P(CloseWithChanges, EndsUnlessTheSaveFailed) {
+// The program ends only when the changes were saved or the user let them go: a cancel, a save
+// that failed and a save declined at the date question all keep it open with the changes.
+TEST_P(CloseWithChanges, EndsOnlyWhenSavedOrDiscarded) {
     const CloseCase &c = GetParam();
     if (c.blocked)
         makeDir(file("HB_20040505.dat"));
@@ -356,7 +394,7 @@ TEST_P(CloseWithChanges, EndsUnlessTheSaveFailed) {
     if (c.otherDay)
         hourbook_data.day = 4;
 
-    std::vector<std::string> answers = {"yes"};
+    std::vector<std::string> answers = {c.answer};
     if (c.otherDay)
         answers.push_back("no");
     QTimer::singleShot(0, [answers] {
@@ -368,14 +406,18 @@ TEST_P(CloseWithChanges, EndsUnlessTheSaveFailed) {
     const int code = RunUserInterface();
 
     EXPECT_EQ(code, c.staysOpen ? 7 : 0);
-    EXPECT_EQ(popupsOf("confirm")[0].text, kUnsaved);
+    ASSERT_EQ(popupsOf("save").size(), 1u);
+    EXPECT_EQ(popupsOf("save")[0].text, kUnsaved);
     EXPECT_EQ(popupsOf("message").size(), c.blocked ? 1u : 0u);
+    EXPECT_EQ(modified(), std::string(c.answer) == "save" && !c.staysOpen ? 0 : 1);
 }
 
 const CloseCase kCloseCases[] = {
-    {"SavedThenEnds", false, false, false},
-    {"FailedSaveStaysOpen", true, false, true},
-    {"DeclinedSaveEnds", false, true, false},
+    {"SavedThenEnds", "save", false, false, false},
+    {"DiscardedEnds", "discard", false, false, false},
+    {"CancelledStaysOpen", "cancel", false, false, true},
+    {"FailedSaveStaysOpen", "save", true, false, true},
+    {"DeclinedSaveStaysOpen", "save", false, true, true},
 };
 INSTANTIATE_TEST_SUITE_P(, CloseWithChanges, ::testing::ValuesIn(kCloseCases),
                          [](const ::testing::TestParamInfo<CloseCase> &info) {
@@ -433,9 +475,9 @@ TEST_F(FileMenu, SaveTextLeavesChangesUnsaved) {
 
     // So closing still asks.
     platform_test::closeWindow(panelHandle);
-    const auto confirms = popupsOf("confirm");
-    ASSERT_EQ(confirms.size(), 1u);
-    EXPECT_EQ(confirms[0].text, kUnsaved);
+    const auto questions = popupsOf("save");
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0].text, kUnsaved);
 }
 
 TEST_F(FileMenu, CancelledDialogsChangeNothing) {
@@ -451,20 +493,41 @@ TEST_F(FileMenu, CancelledDialogsChangeNothing) {
     EXPECT_EQ(hourbook_data.count, 1);
 }
 
-TEST_F(FileMenu, NewDropsChangesWithoutAsking) {
+// New asks as Open does; only a save or a discard lets the new day replace the changes, and a
+// saved day goes to its own file, never replaced by the empty new one.
+TEST_F(FileMenu, NewAsksBeforeDroppingChanges) {
+    struct Case {
+        const char *answer;
+        bool replaced;
+        bool saved;
+    } cases[] = {{"cancel", false, false}, {"discard", true, false}, {"save", true, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.answer);
+        std::remove(file("HB_20040505.dat").c_str());
+        startUp();
+        appendItem();
+        appendItem();
+        platform_test::clearPopupCalls();
+
+        platform_test::queueAnswers({c.answer});
+        choose("mnuFNew");
+
+        ASSERT_EQ(popupsOf("save").size(), 1u);
+        EXPECT_EQ(popupsOf("save")[0].text, kUnsaved);
+        EXPECT_EQ(rows(), c.replaced ? 0 : 2);
+        EXPECT_EQ(hourbook_data.count, c.replaced ? 0 : 2);
+        EXPECT_EQ(modified(), c.replaced ? 0 : 1);
+        EXPECT_EQ(testfiles::readAll(file("HB_20040505.dat")).size(),
+                  c.saved ? 31u + 2 * 828u : 0u);
+        Free_Hourbook_DATA(&hourbook_data);
+    }
+    // Without changes nothing is asked and the day starts anew.
     startUp();
-    appendItem();
-    appendItem();
-    platform_test::clearPopupCalls();
     hourbook_data.day = 1;
-
+    platform_test::clearPopupCalls();
     choose("mnuFNew");
-
-    EXPECT_EQ(rows(), 0);
-    EXPECT_EQ(hourbook_data.count, 0);
     EXPECT_EQ(hourbook_data.day, 5);
     EXPECT_EQ(recordDateLabel(), "2004년 5월 5일");
-    EXPECT_EQ(modified(), 0);
     EXPECT_TRUE(platform_test::popupCalls().empty());
 }
 
@@ -527,7 +590,7 @@ TEST_F(FileMenu, OverlongChosenPathIsRefused) {
         platform_test::clearPopupCalls();
         // Only Open asks about the unsaved changes first.
         if (std::string(command) == "mnuFOpen")
-            platform_test::queueAnswers({"no"});
+            platform_test::queueAnswers({"discard"});
         platform_test::queueAnswers({deep + "/day.dat"});
         choose(command);
         const auto messages = popupsOf("message");

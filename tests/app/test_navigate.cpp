@@ -95,9 +95,10 @@ TEST_F(Navigate, UnsavedChangesAreOfferedFirst) {
         bool moves;
         bool todaySaved;
     } cases[] = {
-        {"yes saves, then moves", "yes", false, true, true},
-        {"no drops the changes and moves", "no", false, true, false},
-        {"a failed save keeps the day", "yes", true, false, false},
+        {"save saves, then moves", "save", false, true, true},
+        {"discard drops the changes and moves", "discard", false, true, false},
+        {"cancel keeps the day", "cancel", false, false, false},
+        {"a failed save keeps the day", "save", true, false, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -117,7 +118,7 @@ TEST_F(Navigate, UnsavedChangesAreOfferedFirst) {
 
         auto calls = popups();
         ASSERT_GE(calls.size(), 1u);
-        EXPECT_EQ(calls[0].kind, "confirm");
+        EXPECT_EQ(calls[0].kind, "save");
         EXPECT_EQ(calls[0].text, "파일이 저장되지 않았습니다. 저장할까요?");
         EXPECT_EQ(testfiles::exists(file("HB_20040505.dat")), c.todaySaved);
         if (c.moves) {

@@ -97,7 +97,7 @@ TEST_F(StartupTest, DamagedDayFileLeavesTheEmptyRecordOfToday) {
 }
 
 TEST_F(StartupTest, ClosingWithUnsavedChangesOffersToSave) {
-    for (const char *answer : {"no", "yes"}) {
+    for (const char *answer : {"discard", "save"}) {
         SCOPED_TRACE(answer);
         startUp();
         platform_test::clickButton(panelHandle, PANEL_CMD_APPEND);
@@ -108,10 +108,10 @@ TEST_F(StartupTest, ClosingWithUnsavedChangesOffersToSave) {
 
         const auto calls = popups();
         ASSERT_EQ(calls.size(), 1u);
-        EXPECT_EQ(calls[0].kind, "confirm");
+        EXPECT_EQ(calls[0].kind, "save");
         EXPECT_EQ(calls[0].title, "정보");
         EXPECT_EQ(calls[0].text, "파일이 저장되지 않았습니다. 저장할까요?");
-        const bool saved = std::string(answer) == "yes";
+        const bool saved = std::string(answer) == "save";
         EXPECT_EQ(testfiles::exists(file("HB_20040505.dat")), saved);
         if (saved) {
             EXPECT_EQ(testfiles::readAll(file("HB_20040505.dat")).size(), 31u + 828u);
@@ -172,12 +172,15 @@ TEST(ResourceFile, HoldsWhatTheProgramRelies) {
     for (const QJsonValue &menu : mainPanel["menubar"].toArray())
         for (const QJsonValue &item : menu["items"].toArray())
             if (item["callback"].isString())
-                shortcuts[item["callback"].toString()] = item["shortcut"].toString();
-    const char *callbacks[] = {
-        "mnuFNew",      "mnuFOpen",        "mnuFSave",         "mnuFSaveAs",
-        "mnuFSaveText", "mnuFDisplayText", "mnuFPeriodReport", "mnuFExit",
-        "mnuTAppend",   "mnuTDelete",      "mnuTStart",        "mnuTStop",
-        "mnuGPrevDay",  "mnuGNextDay",     "mnuGToday",        "mnuGJumpDay"};
+                shortcuts[item["callback"].toString()] =
+                    item["shortcut"].isArray()
+                        ? item["shortcut"].toVariant().toStringList().join(QStringLiteral(" | "))
+                        : item["shortcut"].toString();
+    const char *callbacks[] = {"mnuFNew",      "mnuFOpen",        "mnuFSave",         "mnuFSaveAs",
+                               "mnuFSaveText", "mnuFDisplayText", "mnuFPeriodReport", "mnuFExit",
+                               "mnuTAppend",   "mnuTDelete",      "mnuTStart",        "mnuTStop",
+                               "mnuEUndo",     "mnuERedo",        "mnuGPrevDay",      "mnuGNextDay",
+                               "mnuGToday",    "mnuGJumpDay"};
     EXPECT_EQ(shortcuts.size(), std::size(callbacks));
     for (const char *name : callbacks)
         EXPECT_EQ(shortcuts.count(name), 1u) << name;
@@ -186,6 +189,8 @@ TEST(ResourceFile, HoldsWhatTheProgramRelies) {
     EXPECT_EQ(shortcuts["mnuFSave"], "Ctrl+S");
     EXPECT_EQ(shortcuts["mnuFSaveAs"], "Ctrl+Shift+S");
     EXPECT_EQ(shortcuts["mnuFExit"], "Ctrl+Q");
+    EXPECT_EQ(shortcuts["mnuEUndo"], "Ctrl+Z");
+    EXPECT_EQ(shortcuts["mnuERedo"], "Ctrl+Y | Ctrl+Shift+Z");
     EXPECT_EQ(shortcuts["mnuGPrevDay"], "Alt+Left");
     EXPECT_EQ(shortcuts["mnuGNextDay"], "Alt+Right");
 
@@ -357,7 +362,7 @@ TEST_F(ProgramTest, SecondCopyBringsTheFirstForwardAndEnds) {
 TEST_F(ProgramTest, ExitButtonEndsTheRealProgramWithStatusZero) {
     const QString dir = install(true);
     // The program runs on the real clock: its record is dated today when the script begins.
-    writeText(dir + "/run.script", "click 2 6\ndump 2 5\nanswer no\nclick 2 11\n");
+    writeText(dir + "/run.script", "click 2 6\ndump 2 5\nanswer discard\nclick 2 11\n");
     QProcess program;
     program.setProcessEnvironment(
         environment("run", dir, QString("hourbook-exit-%1").arg(getpid())));
@@ -371,7 +376,7 @@ TEST_F(ProgramTest, ExitButtonEndsTheRealProgramWithStatusZero) {
         << log.toStdString();
     // The log is UTF-8; this source's plain literals are CP949.
     EXPECT_TRUE(log.contains(
-        QString::fromUtf8(u8"popup\tconfirm\t정보\t파일이 저장되지 않았습니다. 저장할까요?\tno")))
+        QString::fromUtf8(u8"popup\tsave\t정보\t파일이 저장되지 않았습니다. 저장할까요?\tdiscard")))
         << log.toStdString();
     EXPECT_TRUE(QDir(dir).entryList({"HB_*"}).isEmpty());
 }

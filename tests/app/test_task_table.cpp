@@ -88,7 +88,12 @@ TEST_F(TaskTableTest, FullRecordTakesNoMoreItems) {
     EXPECT_EQ(rows(), 100);
     EXPECT_EQ(hourbook_ini_setting.g_modified, 0);
     EXPECT_EQ(selection().top, 100);
-    EXPECT_TRUE(popups().empty());
+    // The refusal is said once, not swallowed.
+    const auto calls = popups();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].kind, "message");
+    EXPECT_EQ(calls[0].text,
+              "하루에 100개까지 기록할 수 있습니다.\n필요 없는 항목을 지운 뒤 추가하세요.");
 }
 
 TEST_F(TaskTableTest, DeleteRemovesTheSelectedItemAndKeepsTheOrder) {
@@ -209,14 +214,28 @@ TEST_F(TaskTableTest, TimeCellsReadBackOrSpringBack) {
         int32_t stored; // -2: the item keeps 09:00
         const char *shown;
     } cases[] = {
-        {"--:--", -1, "--:--"},     {"10:30", 37800, "10:30"},
-        {"9:5", 32700, " 9:05"},    {" 7:45 ", 27900, " 7:45"},
-        {"25:00", 90000, "25:00"},  {"0:75", 4500, " 1:15"},
-        {"abc", -2, " 9:00"},       {"", -2, " 9:00"},
-        {"10:", -2, " 9:00"},       {":30", -2, " 9:00"},
-        {"10:30x", -2, " 9:00"},    {"-1:00", -2, " 9:00"},
-        {"10.30", -2, " 9:00"},     {"99999999999:00", -2, " 9:00"},
-        {"596524:00", -2, " 9:00"}, // seconds past the field's range
+        {"--:--", -1, "--:--"},
+        {"10:30", 37800, "10:30"},
+        {"09:05", 32700, " 9:05"},
+        {" 7:45 ", 27900, " 7:45"},
+        {"0:00", 0, " 0:00"},
+        {"23:59", 86340, "23:59"},
+        {"25:99", -2, " 9:00"},
+        {"25:00", -2, " 9:00"},
+        {"0:75", -2, " 9:00"},
+        {"0:60", -2, " 9:00"},
+        {"24:00", -2, " 9:00"}, // the end of the day ends items; nothing starts there
+        {"9:5", -2, " 9:00"},
+        {"123:00", -2, " 9:00"},
+        {"10:300", -2, " 9:00"},
+        {"abc", -2, " 9:00"},
+        {"", -2, " 9:00"},
+        {"10:", -2, " 9:00"},
+        {":30", -2, " 9:00"},
+        {"10:30x", -2, " 9:00"},
+        {"-1:00", -2, " 9:00"},
+        {"10.30", -2, " 9:00"},
+        {"99999999999:00", -2, " 9:00"},
     };
     addItem(32400, 32400);
     for (const auto &c : cases) {
@@ -232,6 +251,15 @@ TEST_F(TaskTableTest, TimeCellsReadBackOrSpringBack) {
     EXPECT_EQ(item(0).end, -1);
     type(2, 1, "17:20");
     EXPECT_EQ(item(0).end, 62400);
+    type(2, 1, "24:00");
+    EXPECT_EQ(item(0).end, 86400);
+    EXPECT_EQ(cell(2, 1), "24:00");
+    for (const char *typed : {"24:01", "25:99", "24:60"}) {
+        SCOPED_TRACE(typed);
+        type(2, 1, typed);
+        EXPECT_EQ(item(0).end, 86400);
+        EXPECT_EQ(cell(2, 1), "24:00");
+    }
 }
 
 TEST_F(TaskTableTest, KoreanTextArrivesAsCP949) {

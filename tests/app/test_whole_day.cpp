@@ -109,6 +109,13 @@ TEST_F(WholeDay, RecordSaveCloseAndFindItAgain) {
                                     "type 2 5 6 3 " +
                                     u8"연습" +
                                     "\n"
+                                    "# a slip of the keyboard, and an item too many, undone\n"
+                                    "type 2 5 5 3 wrong\n"
+                                    "menu 2 mnuEUndo\n"
+                                    "click 2 6\n"
+                                    "menu 2 mnuEUndo\n"
+                                    "menu 2 mnuERedo\n"
+                                    "menu 2 mnuEUndo\n"
                                     "clock " +
                                     day +
                                     " 14:00:00\n"
@@ -116,6 +123,7 @@ TEST_F(WholeDay, RecordSaveCloseAndFindItAgain) {
                                     "click 2 9\n"
                                     "menu 2 mnuFSave\n"
                                     "move 2 150 260\n"
+                                    "resize 2 1000 650\n"
                                     "close 2\n";
     const std::string firstLog = run(folder, "first", firstScript);
     EXPECT_EQ(firstLog.find("error\t"), std::string::npos) << firstLog;
@@ -163,11 +171,13 @@ TEST_F(WholeDay, RecordSaveCloseAndFindItAgain) {
                                  "DataFilenameOnly=" +
                                  stem + ".dat\n";
     EXPECT_EQ(testfiles::readAll(home + "/Hourbook.ini"), settings);
+    const std::string layout = testfiles::readAll(home + "/Hourbook.layout");
+    EXPECT_EQ(layout.rfind("Hourbook Window Layout v1\nmain=1000 650\n", 0), 0u) << layout;
 
     // Later the same day: the items are back, nothing is asked on closing, and the window
     // opened where it was left (the position is read back from the window at the end).
-    const std::string secondLog =
-        run(folder, "second", "clock " + day + " 16:20:00\ndump 2 5\ndump 2 3\nclose 2\n");
+    const std::string secondLog = run(
+        folder, "second", "clock " + day + " 16:20:00\ndump 2 5\ndump 2 3\ndump 2 14\nclose 2\n");
     EXPECT_EQ(secondLog.find("popup\t"), std::string::npos) << secondLog;
     const std::string rows = std::string() +
                              "table\t2\t5\t3\n"
@@ -184,7 +194,10 @@ TEST_F(WholeDay, RecordSaveCloseAndFindItAgain) {
                               std::to_string(today.month()) + u8"월 " +
                               std::to_string(today.day()) + u8"일\n";
     EXPECT_NE(secondLog.find(label), std::string::npos) << secondLog;
+    EXPECT_NE(secondLog.find("dump\t2\t14\t" + stem + ".dat\n"), std::string::npos) << secondLog;
     EXPECT_EQ(testfiles::readAll(home + "/Hourbook.ini"), settings);
+    // The window came back at the size it was left at, so it is stored again unchanged.
+    EXPECT_EQ(testfiles::readAll(home + "/Hourbook.layout"), layout);
 }
 
 } // namespace

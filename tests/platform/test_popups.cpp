@@ -4,9 +4,11 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <string>
 
 #include "platform/platform.h"
@@ -221,3 +223,58 @@ TEST_F(FileSelect, RealDialogOpensAnExistingFileOrIsCancelled) {
 }
 
 } // namespace
+
+// The question before changes could be lost: three answers, and every way of getting rid of
+// the box without choosing (Escape, its close button) is the harmless one, 취소.
+TEST(RealPopups, SaveChangesHasThreeAnswersAndEscapeOrCloseCancels) {
+    platform_test::setAutoAnswer(false);
+    const struct {
+        const char *how;
+        std::function<void(QMessageBox *)> act;
+        int result;
+    } cases[] = {
+        {"save", [](QMessageBox *b) { buttonNamed(b, QStringLiteral(u"저장"))->click(); },
+         VAL_SAVE_ANSWER},
+        {"discard", [](QMessageBox *b) { buttonNamed(b, QStringLiteral(u"저장 안 함"))->click(); },
+         VAL_DISCARD_ANSWER},
+        {"cancel", [](QMessageBox *b) { buttonNamed(b, QStringLiteral(u"취소"))->click(); },
+         VAL_CANCEL_ANSWER},
+        {"Escape", [](QMessageBox *b) { QTest::keyClick(b, Qt::Key_Escape); }, VAL_CANCEL_ANSWER},
+        {"Enter", [](QMessageBox *b) { QTest::keyClick(b, Qt::Key_Return); }, VAL_SAVE_ANSWER},
+        {"close button", [](QMessageBox *b) { b->close(); }, VAL_CANCEL_ANSWER},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.how);
+        bool seen = false;
+        whenModal([&](QWidget *w) {
+            auto *box = qobject_cast<QMessageBox *>(w);
+            ASSERT_NE(box, nullptr);
+            seen = true;
+            EXPECT_EQ(box->windowTitle(), QStringLiteral(u"정보"));
+            EXPECT_EQ(box->text(), QStringLiteral(u"파일이 저장되지 않았습니다. 저장할까요?"));
+            EXPECT_EQ(box->buttons().size(), 3);
+            c.act(box);
+        });
+        EXPECT_EQ(SaveChangesPopup("정보", "파일이 저장되지 않았습니다. 저장할까요?"), c.result);
+        EXPECT_TRUE(seen);
+    }
+    const std::vector<PopupCall> calls = platform_test::popupCalls();
+    ASSERT_EQ(calls.size(), std::size(cases));
+    EXPECT_EQ(calls[0].kind, "save");
+    EXPECT_EQ(calls[0].text, "파일이 저장되지 않았습니다. 저장할까요?");
+}
+
+TEST(Popups, SaveChangesTakesNamedAnswersAndCancelsUnanswered) {
+    platform_test::queueAnswers({"save", "discard", "cancel", "yes"});
+    EXPECT_EQ(SaveChangesPopup("정보", "?"), VAL_SAVE_ANSWER);
+    EXPECT_EQ(SaveChangesPopup("정보", "?"), VAL_DISCARD_ANSWER);
+    EXPECT_EQ(SaveChangesPopup("정보", "?"), VAL_CANCEL_ANSWER);
+    // Only the three names answer; anything else keeps the changes.
+    EXPECT_EQ(SaveChangesPopup("정보", "?"), VAL_CANCEL_ANSWER);
+    platform_test::setAutoAnswer(true);
+    EXPECT_EQ(SaveChangesPopup("정보", "?"), VAL_CANCEL_ANSWER);
+    const std::vector<PopupCall> calls = platform_test::popupCalls();
+    ASSERT_EQ(calls.size(), 5u);
+    EXPECT_TRUE(calls[3].answered);
+    EXPECT_FALSE(calls[4].answered);
+}

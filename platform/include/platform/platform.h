@@ -176,6 +176,19 @@ PLATFORM_API int SetActiveTableCell(int panel, int control, Point cell);
 PLATFORM_API int SetTableSelection(int panel, int control, Rect selection);
 PLATFORM_API int GetTableSelection(int panel, int control, Rect *selection); // height 0: none
 
+// Table extras. A cell's background is 0x00RRGGBB, -1 for the table's own; a cell's tooltip
+// shows when the pointer rests on it ("" for none). TableCellShows returns 1 when the cell shows
+// exactly what text would show once set (so bytes that are not CP949 count as themselves), 0
+// otherwise. Column widths are in pixels; a stretching column takes no set width. None of these
+// raises an event.
+PLATFORM_API int SetTableCellBackground(int panel, int control, Point cell, int color);
+PLATFORM_API int GetTableCellBackground(int panel, int control, Point cell, int *color);
+PLATFORM_API int SetTableCellTooltip(int panel, int control, Point cell, const char *text);
+PLATFORM_API int GetTableCellTooltip(int panel, int control, Point cell, char *text, int size);
+PLATFORM_API int TableCellShows(int panel, int control, Point cell, const char *text);
+PLATFORM_API int GetTableColumnWidth(int panel, int control, int column, int *width);
+PLATFORM_API int SetTableColumnWidth(int panel, int control, int column, int width);
+
 // Text boxes. Line indices count from 0. Lines end with a line feed ("\r\n" is taken as one);
 // a final line feed ends the last line without starting another, so "a\nb\n" and "a\nb" both
 // hold the lines "a" and "b", "" holds none and "\n" one empty line. SetCtrlVal appends its text
@@ -200,6 +213,14 @@ PLATFORM_API int DeleteGraphPlot(int panel, int control, int plotHandle, int ref
 // is written to pathOut (at most pathSize bytes with its terminator).
 PLATFORM_API int MessagePopup(const char *title, const char *text);
 PLATFORM_API int ConfirmPopup(const char *title, const char *text);
+// SaveChangesPopup asks whether to save changes before they could be lost, with the buttons
+// 저장, 저장 안 함 and 취소; Escape and the window's close button are 취소.
+enum {
+    VAL_CANCEL_ANSWER = 0,
+    VAL_SAVE_ANSWER = 1,
+    VAL_DISCARD_ANSWER = 2,
+};
+PLATFORM_API int SaveChangesPopup(const char *title, const char *text);
 PLATFORM_API int FileSelectPopup(const char *defaultDirectory, const char *defaultFileName,
                                  const char *fileTypeList, const char *title, int buttonLabel,
                                  int restrictDirectory, int restrictExtension, int allowCancel,
@@ -207,6 +228,8 @@ PLATFORM_API int FileSelectPopup(const char *defaultDirectory, const char *defau
 
 // Paths: the program's directory, and a directory joined with a name by the platform's separator.
 PLATFORM_API int GetProjectDir(char *directory, int size);
+// A path as CP949 text for a message (characters CP949 cannot hold become '?'); never a path.
+PLATFORM_API int PathToText(const char *path, char *text, int size);
 PLATFORM_API int MakePathname(const char *directory, const char *fileName, char *path, int size);
 
 // The clock behind every reading of the time in the program and the toolbox.

@@ -20,3 +20,7 @@ PLATFORM_API FILE *SaveFileStream(SaveFile *file);
 PLATFORM_API int SaveFileCommit(SaveFile *file);
 // Abandons the write: the temporary file is removed, the target untouched.
 PLATFORM_API void SaveFileDiscard(SaveFile *file);
+// Why the last replacement failed: the error number of the call that failed (ENOSPC, EACCES,
+// EROFS, EFBIG...), set by a null SaveFileOpen, a failed SaveFileCommit, or a SaveFileDiscard
+// after a failed write; 0 when the system gave no reason.
+PLATFORM_API int SaveFileError(void);

@@ -23,19 +23,21 @@ PLATFORM_API void useSystemClock();
 // --- Popups ------------------------------------------------------------------------------
 // Every popup is recorded; while answers are queued, popups take them instead of waiting.
 struct PopupCall {
-    std::string kind;      // "message", "confirm" or "file"
+    std::string kind;      // "message", "confirm", "save" or "file"
     std::string title;     // as passed (CP949)
     std::string text;      // message/confirm text; for "file": the default directory
     int button = 0;        // file popups: the button code
     bool answered = false; // false: no answer was queued, the default was taken
 };
 // An answer per popup, in order: message popups take any answer ("ok");
-// confirm popups "yes"/"no"; file popups a path, or "" to cancel.
+// confirm popups "yes"/"no"; save questions "save"/"discard"/"cancel"; file popups a path,
+// or "" to cancel.
 PLATFORM_API void queueAnswers(const std::vector<std::string> &answers);
 PLATFORM_API std::vector<PopupCall> popupCalls();
 PLATFORM_API void clearPopupCalls();
 // While no answer is queued, popups are recorded and take their default (message: acknowledged,
-// confirm: no, file: cancelled) instead of waiting; on by default in tests.
+// confirm: no, save question: cancel, file: cancelled) instead of waiting; on by default in
+// tests.
 PLATFORM_API void setAutoAnswer(bool on);
 
 // --- Places ------------------------------------------------------------------------------
