@@ -3,6 +3,7 @@
 // without a file that is saved to its own file.
 #include <QTest>
 
+#include "Hourbook_Undo.h"
 #include "Hourbook_p_Navigate.h"
 #include "app/support/app_fixture.h"
 #include "app/support/day_file_bytes.h"
@@ -102,9 +103,11 @@ TEST_F(Navigate, UnsavedChangesAreOfferedFirst) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_EQ(Go_To_Day(dir, SUMMARY_DATE{2004, 5, 5}), 1);
         std::remove(file("HB_20040505.dat").c_str());
         std::remove(file("HB_20040505.txt").c_str());
+        // Away and back: an empty today, whatever the case before left.
+        ASSERT_EQ(Go_To_Day(dir, SUMMARY_DATE{2004, 5, 6}), 1);
+        ASSERT_EQ(Go_To_Day(dir, SUMMARY_DATE{2004, 5, 5}), 1);
         addItem(32400, 33000, "업무", "", "회의");
         hourbook_ini_setting.g_modified = 1;
         if (c.breakSave)
@@ -193,4 +196,14 @@ TEST_F(Navigate, TheCalendarMarksDaysWithAFileAndJumps) {
     expectDay(4, 20, 0);
     GetPanelAttribute(pJump, ATTR_VISIBLE, &visible);
     EXPECT_EQ(visible, 0) << "the calendar goes once the day is shown";
+}
+
+TEST_F(Navigate, AnotherDayStartsAFreshUndoHistory) {
+    ASSERT_EQ(platform_test::clickButton(panelHandle, PANEL_CMD_APPEND), 0);
+    ASSERT_EQ(History_Undo_Steps(), 1);
+    platform_test::queueAnswers({"discard"});
+    press(Qt::Key_Left);
+    expectDay(5, 4, 2);
+    EXPECT_EQ(History_Undo_Steps(), 0) << "the other day's steps must not undo into this one";
+    EXPECT_EQ(platform_test::shownText(panelHandle, PANEL_FILENAME), "HB_20040504.dat");
 }
