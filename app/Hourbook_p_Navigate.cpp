@@ -45,18 +45,10 @@ bool Record_Date(SUMMARY_DATE *date) {
     return true;
 }
 
-SUMMARY_DATE Today(void) {
-    PlatformTime(&g_ltime);
-    p_newtime = PlatformLocalTime(&g_ltime);
-    if (p_newtime == nullptr)
-        return SUMMARY_DATE{1970, 1, 1};
-    return SUMMARY_DATE{p_newtime->tm_year + 1900, p_newtime->tm_mon + 1, p_newtime->tm_mday};
-}
-
 void Go_By_Days(int days) {
     SUMMARY_DATE date;
     if (!Record_Date(&date))
-        date = Today();
+        date = Today_By_Clock();
     const SUMMARY_DATE next = Summary_Date_Of_Day_Number(Summary_Day_Number(date) + days);
     if (Summary_Date_Valid(next))
         Go_To_Day(Shown_Day_Folder(), next);
@@ -87,6 +79,14 @@ void Show_Jump_Panel(void) {
 
 } // namespace
 
+SUMMARY_DATE Today_By_Clock(void) {
+    time_t now = PlatformTime(nullptr);
+    struct tm *local = PlatformLocalTime(&now);
+    if (local == nullptr)
+        return SUMMARY_DATE{1970, 1, 1};
+    return SUMMARY_DATE{local->tm_year + 1900, local->tm_mon + 1, local->tm_mday};
+}
+
 std::string Shown_Day_Folder(void) {
     const HOURBOOK_INI_SETTING &s = hourbook_ini_setting;
     if (s.DataFilenameFullPath[0] == '\0')
@@ -98,7 +98,7 @@ std::string Shown_Day_Folder(void) {
 
 SUMMARY_DATE Shown_Day(void) {
     SUMMARY_DATE date;
-    return Record_Date(&date) ? date : Today();
+    return Record_Date(&date) ? date : Today_By_Clock();
 }
 
 int Go_To_Day(const std::string &folder, const SUMMARY_DATE &date) {
@@ -194,7 +194,7 @@ void mnuGNextDay(int, int, void *, int) {
 }
 
 void mnuGToday(int, int, void *, int) {
-    Go_To_Day(Shown_Day_Folder(), Today());
+    Go_To_Day(Shown_Day_Folder(), Today_By_Clock());
 }
 
 void mnuGJumpDay(int, int, void *, int) {

@@ -37,14 +37,6 @@ PeriodView view;
 
 const int kColumns = 12; // date, four categories, 누적, 손실, 총시간, four shares
 
-SUMMARY_DATE Today(void) {
-    time_t now = PlatformTime(nullptr);
-    struct tm *local = PlatformLocalTime(&now);
-    if (local == nullptr)
-        return SUMMARY_DATE{1970, 1, 1};
-    return SUMMARY_DATE{local->tm_year + 1900, local->tm_mon + 1, local->tm_mday};
-}
-
 SUMMARY_NOW Now(void) {
     time_t now = PlatformTime(nullptr);
     struct tm *local = PlatformLocalTime(&now);
@@ -301,7 +293,7 @@ void mnuFPeriodReport(int, int, void *, int) {
         return;
     }
     SUMMARY_DATE from, to;
-    Summary_Period(SUMMARY_PERIOD_MONTH, false, Today(), &from, &to);
+    Summary_Period(SUMMARY_PERIOD_MONTH, false, Today_By_Clock(), &from, &to);
     Show_Period_Report(from, to);
 }
 
@@ -352,7 +344,7 @@ int cmdPeriodPreset(int, int control, int event, void *, int, int) {
         return 0;
     }
     SUMMARY_DATE from, to;
-    Summary_Period(period, previous, Today(), &from, &to);
+    Summary_Period(period, previous, Today_By_Clock(), &from, &to);
     Set_Range(from, to);
     Refresh();
     return 0;
