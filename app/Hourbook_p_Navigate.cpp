@@ -9,27 +9,20 @@
 
 #include "Hourbook.h"
 #include "Hourbook_INI.h"
+#include "Hourbook_State.h"
+#include "Hourbook_Undo.h"
 #include "Hourbook_common.h"
 #include "Hourbook_p_Menu.h"
+#include "Hourbook_p_Menu_Save.h"
 #include "Hourbook_uir.h"
 #include "QS_Toolbox.h"
 #include "platform/more_controls.h"
 
 #define HOURBOOK_UIR "Hourbook.uir"
-#define UNSAVED_QUESTION "파일이 저장되지 않았습니다. 저장할까요?"
 
 int pJump = 0;
 
 namespace {
-
-// The changes of the shown day are saved or given up before another day replaces it, exactly
-// as before Open. 1: go on; 0: stay, the changes are still there (their save failed).
-int Offer_Save_Before_Leaving(void) {
-    if (hourbook_ini_setting.g_modified != 1 || ConfirmPopup("정보", UNSAVED_QUESTION) != 1)
-        return 1;
-    mnuFSave(0, 0, nullptr, 0);
-    return Last_Save_Outcome() < 0 ? 0 : 1;
-}
 
 std::string Day_File_Path(const std::string &folder, const SUMMARY_DATE &date) {
     char path[sizeof hourbook_ini_setting.DataFilenameFullPath];
@@ -52,28 +45,10 @@ bool Record_Date(SUMMARY_DATE *date) {
     return true;
 }
 
-SUMMARY_DATE Today(void) {
-    PlatformTime(&g_ltime);
-    p_newtime = PlatformLocalTime(&g_ltime);
-    if (p_newtime == nullptr)
-        return SUMMARY_DATE{1970, 1, 1};
-    return SUMMARY_DATE{p_newtime->tm_year + 1900, p_newtime->tm_mon + 1, p_newtime->tm_mday};
-}
-
-void Show_Record(const std::string &path, const SUMMARY_DATE &date) {
-    HOURBOOK_INI_SETTING &s = hourbook_ini_setting;
-    const std::string name = Summary_Day_File_Name(date);
-    std::memcpy(s.DataFilenameFullPath, path.c_str(), path.size() + 1);
-    std::memcpy(s.DataFilenameOnly, name.c_str(), name.size() + 1);
-    s.g_modified = 0;
-    Refresh_DataTabel(panelHandle, PANEL_TABLE, &hourbook_data);
-    Proc_Set_File_Date(&hourbook_data);
-}
-
 void Go_By_Days(int days) {
     SUMMARY_DATE date;
     if (!Record_Date(&date))
-        date = Today();
+        date = Today_By_Clock();
     const SUMMARY_DATE next = Summary_Date_Of_Day_Number(Summary_Day_Number(date) + days);
     if (Summary_Date_Valid(next))
         Go_To_Day(Shown_Day_Folder(), next);
@@ -104,6 +79,14 @@ void Show_Jump_Panel(void) {
 
 } // namespace
 
+SUMMARY_DATE Today_By_Clock(void) {
+    time_t now = PlatformTime(nullptr);
+    struct tm *local = PlatformLocalTime(&now);
+    if (local == nullptr)
+        return SUMMARY_DATE{1970, 1, 1};
+    return SUMMARY_DATE{local->tm_year + 1900, local->tm_mon + 1, local->tm_mday};
+}
+
 std::string Shown_Day_Folder(void) {
     const HOURBOOK_INI_SETTING &s = hourbook_ini_setting;
     if (s.DataFilenameFullPath[0] == '\0')
@@ -115,7 +98,7 @@ std::string Shown_Day_Folder(void) {
 
 SUMMARY_DATE Shown_Day(void) {
     SUMMARY_DATE date;
-    return Record_Date(&date) ? date : Today();
+    return Record_Date(&date) ? date : Today_By_Clock();
 }
 
 int Go_To_Day(const std::string &folder, const SUMMARY_DATE &date) {
@@ -126,35 +109,44 @@ int Go_To_Day(const std::string &folder, const SUMMARY_DATE &date) {
     }
     if (path == hourbook_ini_setting.DataFilenameFullPath)
         return 1;
-    if (!Offer_Save_Before_Leaving())
+    if (!Offer_Lets_Go_On(Offer_Save_First()))
         return 0;
 
+    // The day's file is read aside first, as Open reads: one that does not read leaves the
+    // shown day, its file names and its unsaved state as they were. No file yet: the day
+    // starts empty, and its first save creates the file.
+    std::vector<TASK_ITEM> items(static_cast<size_t>(hourbook_data.capacity));
+    DAY_RECORD scratch = hourbook_data;
+    scratch.items = items.data();
+    scratch.count = 0;
+    scratch.year = static_cast<uint16_t>(date.year);
+    scratch.month = static_cast<int8_t>(date.month);
+    scratch.day = static_cast<int8_t>(date.day);
     std::error_code error;
-    if (!std::filesystem::exists(path, error)) {
-        // No file yet: the day starts empty, and its first save creates the file.
-        int rows = 0;
-        if (GetNumTableRows(panelHandle, PANEL_TABLE, &rows) >= 0 && rows > 0)
-            DeleteTableRows(panelHandle, PANEL_TABLE, 1, -1);
-        hourbook_data.count = 0;
-        hourbook_data.year = static_cast<uint16_t>(date.year);
-        hourbook_data.month = static_cast<int8_t>(date.month);
-        hourbook_data.day = static_cast<int8_t>(date.day);
-        Show_Record(path, date);
-        return 1;
+    if (std::filesystem::exists(path, error)) {
+        const int result = Open_Hourbook_Data(path.c_str(), &scratch);
+        if (result != 1) {
+            MessagePopup("정보", Open_Failure_Text(result));
+            return 0;
+        }
     }
 
-    // The file is read aside first: one that does not read leaves the shown day as it was.
-    DAY_RECORD scratch;
-    Initialize_Hourbook_DATA(&scratch, hourbook_data.capacity);
-    const int result = Open_Hourbook_Data(path.c_str(), &scratch);
-    if (result == 1)
-        std::swap(scratch, hourbook_data);
-    Free_Hourbook_DATA(&scratch);
-    if (result != 1) {
-        MessagePopup("정보", Open_Failure_Text(result));
-        return 0;
-    }
-    Show_Record(path, date);
+    HOURBOOK_INI_SETTING &s = hourbook_ini_setting;
+    Start_New_Day();
+    hourbook_data.year = scratch.year;
+    hourbook_data.month = scratch.month;
+    hourbook_data.day = scratch.day;
+    hourbook_data.count = scratch.count;
+    std::memcpy(hourbook_data.items, scratch.items,
+                sizeof(TASK_ITEM) * static_cast<size_t>(scratch.count));
+    const std::string name = Summary_Day_File_Name(date);
+    std::memcpy(s.DataFilenameFullPath, path.c_str(), path.size() + 1);
+    std::memcpy(s.DataFilenameOnly, name.c_str(), name.size() + 1);
+    Set_Modified(0);
+    Refresh_DataTabel(panelHandle, PANEL_TABLE, &hourbook_data);
+    Proc_Set_File_Date(&hourbook_data);
+    History_Reset();
+    Refresh_Shown_Report();
     return 1;
 }
 
@@ -202,7 +194,7 @@ void mnuGNextDay(int, int, void *, int) {
 }
 
 void mnuGToday(int, int, void *, int) {
-    Go_To_Day(Shown_Day_Folder(), Today());
+    Go_To_Day(Shown_Day_Folder(), Today_By_Clock());
 }
 
 void mnuGJumpDay(int, int, void *, int) {

@@ -9,6 +9,8 @@
 
 #include "Hourbook_Summary.h"
 
+// Today by the program's clock.
+SUMMARY_DATE Today_By_Clock(void);
 // The folder of the shown day file with its trailing separator (the program's directory when
 // no file is named yet), and the shown record's date (today when the record holds no date).
 std::string Shown_Day_Folder(void);

@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <iconv.h>
 #include <string>
 #include <vector>
 
@@ -38,14 +37,6 @@ PeriodView view;
 
 const int kColumns = 12; // date, four categories, 누적, 손실, 총시간, four shares
 
-SUMMARY_DATE Today(void) {
-    time_t now = PlatformTime(nullptr);
-    struct tm *local = PlatformLocalTime(&now);
-    if (local == nullptr)
-        return SUMMARY_DATE{1970, 1, 1};
-    return SUMMARY_DATE{local->tm_year + 1900, local->tm_mon + 1, local->tm_mday};
-}
-
 SUMMARY_NOW Now(void) {
     time_t now = PlatformTime(nullptr);
     struct tm *local = PlatformLocalTime(&now);
@@ -55,29 +46,11 @@ SUMMARY_NOW Now(void) {
                        local->tm_hour * 3600 + local->tm_min * 60 + local->tm_sec};
 }
 
-// Paths are in the file system's encoding (UTF-8 here); the window's texts are CP949. A
-// character CP949 cannot hold is shown as '?'; the path itself is never changed.
+// Paths are in the file system's encoding; the window's texts are CP949.
 std::string Path_For_Display(const std::string &path) {
-    iconv_t cd = iconv_open("CP949", "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        return path;
-    std::string out;
-    char *in = const_cast<char *>(path.data());
-    size_t left = path.size();
-    while (left > 0) {
-        char buffer[256];
-        char *to = buffer;
-        size_t room = sizeof buffer;
-        size_t rc = iconv(cd, &in, &left, &to, &room);
-        out.append(buffer, static_cast<size_t>(to - buffer));
-        if (rc == static_cast<size_t>(-1) && errno != E2BIG) {
-            out += '?';
-            ++in;
-            --left;
-        }
-    }
-    iconv_close(cd);
-    return out;
+    char text[1024] = "";
+    PathToText(path.c_str(), text, sizeof text);
+    return text;
 }
 
 std::string Share_Text(int64_t part, int64_t span) {
@@ -320,7 +293,7 @@ void mnuFPeriodReport(int, int, void *, int) {
         return;
     }
     SUMMARY_DATE from, to;
-    Summary_Period(SUMMARY_PERIOD_MONTH, false, Today(), &from, &to);
+    Summary_Period(SUMMARY_PERIOD_MONTH, false, Today_By_Clock(), &from, &to);
     Show_Period_Report(from, to);
 }
 
@@ -371,7 +344,7 @@ int cmdPeriodPreset(int, int control, int event, void *, int, int) {
         return 0;
     }
     SUMMARY_DATE from, to;
-    Summary_Period(period, previous, Today(), &from, &to);
+    Summary_Period(period, previous, Today_By_Clock(), &from, &to);
     Set_Range(from, to);
     Refresh();
     return 0;

@@ -3,6 +3,7 @@
 // without a file that is saved to its own file.
 #include <QTest>
 
+#include "Hourbook_Undo.h"
 #include "Hourbook_p_Navigate.h"
 #include "app/support/app_fixture.h"
 #include "app/support/day_file_bytes.h"
@@ -95,15 +96,18 @@ TEST_F(Navigate, UnsavedChangesAreOfferedFirst) {
         bool moves;
         bool todaySaved;
     } cases[] = {
-        {"yes saves, then moves", "yes", false, true, true},
-        {"no drops the changes and moves", "no", false, true, false},
-        {"a failed save keeps the day", "yes", true, false, false},
+        {"save saves, then moves", "save", false, true, true},
+        {"discard drops the changes and moves", "discard", false, true, false},
+        {"cancel keeps the day", "cancel", false, false, false},
+        {"a failed save keeps the day", "save", true, false, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_EQ(Go_To_Day(dir, SUMMARY_DATE{2004, 5, 5}), 1);
         std::remove(file("HB_20040505.dat").c_str());
         std::remove(file("HB_20040505.txt").c_str());
+        // Away and back: an empty today, whatever the case before left.
+        ASSERT_EQ(Go_To_Day(dir, SUMMARY_DATE{2004, 5, 6}), 1);
+        ASSERT_EQ(Go_To_Day(dir, SUMMARY_DATE{2004, 5, 5}), 1);
         addItem(32400, 33000, "업무", "", "회의");
         hourbook_ini_setting.g_modified = 1;
         if (c.breakSave)
@@ -117,7 +121,7 @@ TEST_F(Navigate, UnsavedChangesAreOfferedFirst) {
 
         auto calls = popups();
         ASSERT_GE(calls.size(), 1u);
-        EXPECT_EQ(calls[0].kind, "confirm");
+        EXPECT_EQ(calls[0].kind, "save");
         EXPECT_EQ(calls[0].text, "파일이 저장되지 않았습니다. 저장할까요?");
         EXPECT_EQ(testfiles::exists(file("HB_20040505.dat")), c.todaySaved);
         if (c.moves) {
@@ -192,4 +196,14 @@ TEST_F(Navigate, TheCalendarMarksDaysWithAFileAndJumps) {
     expectDay(4, 20, 0);
     GetPanelAttribute(pJump, ATTR_VISIBLE, &visible);
     EXPECT_EQ(visible, 0) << "the calendar goes once the day is shown";
+}
+
+TEST_F(Navigate, AnotherDayStartsAFreshUndoHistory) {
+    ASSERT_EQ(platform_test::clickButton(panelHandle, PANEL_CMD_APPEND), 0);
+    ASSERT_EQ(History_Undo_Steps(), 1);
+    platform_test::queueAnswers({"discard"});
+    press(Qt::Key_Left);
+    expectDay(5, 4, 2);
+    EXPECT_EQ(History_Undo_Steps(), 0) << "the other day's steps must not undo into this one";
+    EXPECT_EQ(platform_test::shownText(panelHandle, PANEL_FILENAME), "HB_20040504.dat");
 }

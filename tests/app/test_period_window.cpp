@@ -243,14 +243,14 @@ TEST_F(PeriodWindow, DoubleClickOnADayOpensItAndSumRowsOpenNothing) {
     EXPECT_EQ(cell(5, 1), "f");
     EXPECT_EQ(std::string(hourbook_ini_setting.DataFilenameFullPath), file("HB_20040503.dat"));
 
-    // With unsaved changes the question comes first; "no" there drops them and goes on.
+    // With unsaved changes the question comes first; 저장 안 함 drops them and goes on.
     addItem(at(20, 0), at(21, 0), "가정", "", "h");
     hourbook_ini_setting.g_modified = 1;
     platform_test::clearPopupCalls();
-    platform_test::queueAnswers({"no"});
+    platform_test::queueAnswers({"discard"});
     ASSERT_EQ(platform_test::doubleClickTableCell(pPeriod, P_PERIOD_TABLE, MakePoint(1, 1)), 0);
     ASSERT_EQ(popups().size(), 1u);
-    EXPECT_EQ(popups()[0].kind, "confirm");
+    EXPECT_EQ(popups()[0].kind, "save");
     EXPECT_EQ(hourbook_data.month, 4);
     EXPECT_EQ(hourbook_data.day, 26);
     EXPECT_EQ(rows(), 2);
