@@ -22,9 +22,12 @@ class Events : public AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         installResourceFile();
         startUp();
         QWidget *window = platform_test::panelWidget(panelHandle);
+        ASSERT_NE(window, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     }
     void TearDown() override {
