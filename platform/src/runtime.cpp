@@ -163,6 +163,13 @@ int InitCVIRTE(void *, char **argv, void *) {
         g_argv.push_back(arg.data());
     g_argv.push_back(nullptr);
     g_argc = static_cast<int>(g_argStrings.size());
+    // On X11, Qt hands repainted areas over in shared memory and must then ask the server
+    // when the memory is free again: two more wake-ups for every repaint, which for a clock
+    // that changes once a second triples the wake-ups of an idle program. The areas a form
+    // repaints are small; sent over the connection they cost nothing noticeable. A user's own
+    // choice stays.
+    if (qEnvironmentVariableIsEmpty("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
     // Never destroyed: panels may outlive main's last statement, and their widgets must not
     // be deleted after the application object.
     auto *app = new QApplication(g_argc, g_argv.data());

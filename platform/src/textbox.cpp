@@ -11,6 +11,7 @@
 
 #include <QJsonObject>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -19,6 +20,7 @@
 namespace {
 
 constexpr QChar kReturnShown(0x240D);
+constexpr const char *kFollowing = "hbFollowingTheEnd"; // a scroll to the end is pending
 
 // The program's text as the document takes it: "\r\n" ends a line as "\n" does.
 QString shown(QString text) {
@@ -51,16 +53,28 @@ void replaceText(registry::Control &c, const QString &text) {
     editOf(c)->setPlainText(shown(text));
 }
 
-// Appending keeps the view where it was unless it followed the end.
+// Appending keeps the view where it was unless it followed the end. Following is done once
+// the program is back in the event loop, where the box is drawn anyway: scrolling at every
+// one of thousands of appended lines would move the picture thousands of times.
 void appendText(registry::Control &c, const QString &text) {
     QPlainTextEdit *edit = editOf(c);
     QScrollBar *bar = edit->verticalScrollBar();
-    const bool atEnd = bar->value() == bar->maximum();
+    if (bar->value() == bar->maximum() && !edit->property(kFollowing).toBool()) {
+        edit->setProperty(kFollowing, true);
+        QPointer<QPlainTextEdit> guard(edit);
+        QMetaObject::invokeMethod(
+            edit,
+            [guard] {
+                if (guard.isNull())
+                    return;
+                guard->setProperty(kFollowing, false);
+                guard->verticalScrollBar()->setValue(guard->verticalScrollBar()->maximum());
+            },
+            Qt::QueuedConnection);
+    }
     QTextCursor cursor(edit->document());
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(shown(text));
-    if (atEnd)
-        bar->setValue(bar->maximum());
 }
 
 QString wholeText(const QTextDocument *document) {

@@ -20,7 +20,6 @@ constexpr long long kAfterTheSecondMs = 3;
 
 constexpr const char *kEnabled = "hbEnabled";
 constexpr const char *kPeriodMs = "hbWholeSecondsPeriod"; // 0 for an ordinary timer
-constexpr const char *kDueMs = "hbWholeSecondsDue";       // wall-clock moment of the next tick
 
 long long floorDiv(long long a, long long b) {
     return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
@@ -34,7 +33,6 @@ long long periodOf(const QTimer *timer) {
 void armForNextSecond(QTimer *timer, long long now) {
     const long long period = periodOf(timer);
     const long long due = (floorDiv(now, period) + 1) * period;
-    timer->setProperty(kDueMs, due);
     timer->start(static_cast<int>(due - now + kAfterTheSecondMs));
 }
 
@@ -45,15 +43,12 @@ void start(QTimer *timer) {
         timer->start();
 }
 
-// Re-arms a timer on whole seconds; false when it woke before its second had come (the wall
-// clock runs a little slower than the wait), which is then no tick.
-bool rearm(QTimer *timer) {
-    const long long now = wallclock::nowMilliseconds();
-    const long long due = timer->property(kDueMs).toLongLong();
-    armForNextSecond(timer, now);
-    // Still within the period before the due moment: merely early. Further back, the clock
-    // was set back, and the time shown must follow it now.
-    return !(now < due && due - now <= periodOf(timer));
+// Re-arms a timer on whole seconds from the clock as it reads now. A wait that ended a little
+// before its second (the wall clock runs slow against the wait) is re-armed for that same
+// second, a few milliseconds on; the tick it gives meanwhile finds the old second and changes
+// nothing a person sees.
+void rearm(QTimer *timer) {
+    armForNextSecond(timer, wallclock::nowMilliseconds());
 }
 
 // Under a script the log tells when each tick's callback was done, to the millisecond, so a
@@ -106,8 +101,8 @@ registry::ControlKind timerKind() {
         auto *timer = static_cast<QTimer *>(c.object.data());
         int panel = c.panel, id = c.id;
         QObject::connect(timer, &QTimer::timeout, timer, [timer, panel, id] {
-            if (periodOf(timer) > 0 && !rearm(timer))
-                return;
+            if (periodOf(timer) > 0)
+                rearm(timer);
             registry::raiseCtrlEvent(panel, id, EVENT_TIMER_TICK);
             if (script::active())
                 logTick(panel, id);

@@ -1,5 +1,6 @@
 // The process-level script seam: a script drives a real program in a separate process and the
 // log tells what happened, line by line.
+#include <ctime>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -9,6 +10,19 @@
 namespace {
 
 using probe::Probe;
+
+// A local date and time as the log writes a tick's moment: milliseconds since 1970.
+std::string pinnedMilliseconds(int year, int month, int day, int hour, int minute, int second) {
+    struct tm local = {};
+    local.tm_year = year - 1900;
+    local.tm_mon = month - 1;
+    local.tm_mday = day;
+    local.tm_hour = hour;
+    local.tm_min = minute;
+    local.tm_sec = second;
+    local.tm_isdst = -1;
+    return std::to_string(static_cast<long long>(std::mktime(&local)) * 1000);
+}
 
 TEST(Script, DrivesTheProgramAndLogsEveryPopupAndAction) {
     const std::string script = "# answers at the top are ready before the event loop runs\n"
@@ -68,6 +82,7 @@ TEST(Script, DrivesTheProgramAndLogsEveryPopupAndAction) {
         "action\tclock 2004-12-31 23:59:30",
         "action\tmove 1 40 50",
         "action\ttick 1 5",
+        "tick\t1\t5\t" + pinnedMilliseconds(2004, 12, 31, 23, 59, 30),
         "action\tdump 1 2",
         "dump\t1\t2\t2004-12-31 23:59:30 at 40,50",
         "action\tresize 1 480 320",

@@ -46,22 +46,21 @@ TEST(WholeSecondTimer, RearmsOnTheSecondAndFollowsTheClockWhenItIsSet) {
     struct Step {
         const char *what;
         long long wokeAt; // the wall clock when the wait ended
-        bool ticks;
         long long toNextSecond;
     } steps[] = {
-        {"on its second", kT + kSecond + after, true, kSecond - after},
-        {"a little early: the wall clock ran slow", kT + 2 * kSecond - 2, false, 2},
-        {"on its second again", kT + 2 * kSecond + after, true, kSecond - after},
-        {"the clock set an hour forward", kT + 3603 * kSecond + 400, true, 600},
-        {"the clock set an hour back", kT - 3600 * kSecond + 900, true, 100},
-        {"on the second after that", kT - 3599 * kSecond + after, true, kSecond - after},
+        {"on its second", kT + kSecond + after, kSecond - after},
+        {"a little early: the wall clock ran slow", kT + 2 * kSecond - 2, 2},
+        {"on its second again", kT + 2 * kSecond + after, kSecond - after},
+        {"the clock set an hour forward", kT + 3603 * kSecond + 400, 600},
+        {"the clock set an hour back", kT - 3600 * kSecond + 900, 100},
+        {"on the second after that", kT - 3599 * kSecond + after, kSecond - after},
     };
     for (const Step &s : steps) {
         SCOPED_TRACE(s.what);
         events.clear();
         platform_test::setClockMilliseconds(s.wokeAt);
         ASSERT_EQ(platform_test::fireTimer(panel, 2), 0);
-        EXPECT_EQ(ticks(), s.ticks ? 1 : 0);
+        EXPECT_EQ(ticks(), 1);
         EXPECT_EQ(platform_test::timerInterval(panel, 2), s.toNextSecond + after);
     }
     ASSERT_EQ(SetCtrlAttribute(panel, 2, ATTR_ENABLED, 0), 0);
