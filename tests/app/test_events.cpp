@@ -73,20 +73,21 @@ TEST_F(Events, AnEditLeftOpenIsPartOfTheRecordTheCommandSees) {
         int modifiedAfter;
     } cases[] = {
         {"Save by Ctrl+S", {}, [] { press(Qt::Key_S); }, true, false, 0},
-        {"Exit by Ctrl+Q", {"yes"}, [] { press(Qt::Key_Q); }, true, true, 0},
+        {"Exit by Ctrl+Q", {"save"}, [] { press(Qt::Key_Q); }, true, true, 0},
         {"Exit button by its access key",
-         {"no"},
+         {"discard"},
          [] { press(Qt::Key_X, Qt::AltModifier); },
          false,
          true,
          1},
-        {"window close", {"yes"}, [] { platform_test::closeWindow(panelHandle); }, true, true, 0},
-        {"Open by Ctrl+O", {"yes", ""}, [] { press(Qt::Key_O); }, true, true, 0},
-        {"New by Ctrl+N", {}, [] { press(Qt::Key_N); }, false, false, 0},
+        {"window close", {"save"}, [] { platform_test::closeWindow(panelHandle); }, true, true, 0},
+        {"Open by Ctrl+O", {"save", ""}, [] { press(Qt::Key_O); }, true, true, 0},
+        {"New by Ctrl+N", {"cancel"}, [] { press(Qt::Key_N); }, false, true, 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         std::remove(file("HB_20040505.dat").c_str());
+        hourbook_ini_setting.g_modified = 0; // New would ask about the last case's changes
         mnuFNew(0, 0, nullptr, 0);
         ASSERT_EQ(platform_test::clickButton(panelHandle, PANEL_CMD_APPEND), 0);
         hourbook_ini_setting.g_modified = 0;

@@ -167,13 +167,13 @@ TEST_F(InstalledProgram, UnmakeableFolderMakesTheSaveFailVisibly) {
     const std::string log = run("blocked", "clock 2026-03-14 09:00:00\n"
                                            "click 2 6\n"
                                            "menu 2 mnuFSave\n"
-                                           "answer no\n"
+                                           "answer discard\n"
                                            "close 2\n");
     // The failed save is reported, and the unsaved changes are still asked about on closing.
     const std::size_t reported = log.find("popup\tmessage\t");
     EXPECT_NE(reported, std::string::npos) << log;
-    EXPECT_GT(log.find("popup\tconfirm\t"), reported) << log;
-    EXPECT_NE(log.find("popup\tconfirm\t"), std::string::npos) << log;
+    EXPECT_GT(log.find("popup\tsave\t"), reported) << log;
+    EXPECT_NE(log.find("popup\tsave\t"), std::string::npos) << log;
     EXPECT_EQ(QDir(kPrefix + "/bin").entryList({"HB_*", "*.ini"}, QDir::Files), QStringList());
     EXPECT_TRUE(QDir(root + "/work").isEmpty());
     EXPECT_TRUE(QDir(root + "/home").isEmpty());
