@@ -11,8 +11,8 @@
 
 #include "modal.h"
 #include "platform/platform.h"
-#include "registry.h"
 #include "popups.h"
+#include "registry.h"
 #include "seam.h"
 #include "textcodec.h"
 

@@ -157,4 +157,3 @@ int SaveChangesPopup(const char *title, const char *message) {
     seam::recordPopup(call, names[result], result);
     return result;
 }
-

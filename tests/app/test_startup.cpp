@@ -164,12 +164,11 @@ TEST(ResourceFile, HoldsWhatTheProgramRelies) {
                     item["shortcut"].isArray()
                         ? item["shortcut"].toVariant().toStringList().join(QStringLiteral(" | "))
                         : item["shortcut"].toString();
-    const char *callbacks[] = {
-        "mnuFNew",      "mnuFOpen",        "mnuFSave",         "mnuFSaveAs",
-        "mnuFSaveText", "mnuFDisplayText", "mnuFPeriodReport", "mnuFExit",
-        "mnuTAppend",   "mnuTDelete",      "mnuTStart",        "mnuTStop",
-        "mnuEUndo",     "mnuERedo",        "mnuGPrevDay",      "mnuGNextDay",
-        "mnuGToday",    "mnuGJumpDay"};
+    const char *callbacks[] = {"mnuFNew",      "mnuFOpen",        "mnuFSave",         "mnuFSaveAs",
+                               "mnuFSaveText", "mnuFDisplayText", "mnuFPeriodReport", "mnuFExit",
+                               "mnuTAppend",   "mnuTDelete",      "mnuTStart",        "mnuTStop",
+                               "mnuEUndo",     "mnuERedo",        "mnuGPrevDay",      "mnuGNextDay",
+                               "mnuGToday",    "mnuGJumpDay"};
     EXPECT_EQ(shortcuts.size(), std::size(callbacks));
     for (const char *name : callbacks)
         EXPECT_EQ(shortcuts.count(name), 1u) << name;
