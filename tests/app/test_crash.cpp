@@ -450,7 +450,13 @@ TEST(Crash, KillNineAtRandomMomentsNeverLeavesAHalfFileNorLosesAJournaledEdit) {
     // Lanes run side by side: a program mostly waits for its next command, so eight of them
     // share two cores well.
     constexpr int kLanes = 8;
+#if defined(__SANITIZE_ADDRESS__)
+    // A sanitized program starts several times slower; the plain build makes the full count,
+    // this one looks for memory faults on the same paths within the same budget.
+    constexpr int kKillsPerLane = 10;
+#else
     constexpr int kKillsPerLane = 25;
+#endif
     constexpr qint64 kBudgetMs = 58000;
     ScratchFolder scratch("crash");
     std::vector<std::unique_ptr<Lane>> lanes;
