@@ -47,16 +47,17 @@ std::string File_Name_Of(const char *path) {
 
 // The record as far as the day file holds it: date, count and the items in use.
 std::vector<unsigned char> Snapshot(const DAY_RECORD &record) {
-    std::vector<unsigned char> bytes(sizeof record.year + 2 + sizeof record.count);
+    const size_t head = sizeof record.year + 2 + sizeof record.count;
+    const size_t items = record.count > 0 && record.items != nullptr
+                             ? static_cast<size_t>(record.count) * sizeof(TASK_ITEM)
+                             : 0;
+    std::vector<unsigned char> bytes(head + items);
     std::memcpy(bytes.data(), &record.year, sizeof record.year);
     bytes[2] = static_cast<unsigned char>(record.month);
     bytes[3] = static_cast<unsigned char>(record.day);
     std::memcpy(bytes.data() + 4, &record.count, sizeof record.count);
-    if (record.count > 0 && record.items != nullptr) {
-        const auto *items = reinterpret_cast<const unsigned char *>(record.items);
-        bytes.insert(bytes.end(), items,
-                     items + static_cast<size_t>(record.count) * sizeof(TASK_ITEM));
-    }
+    if (items > 0)
+        std::memcpy(bytes.data() + head, record.items, items);
     return bytes;
 }
 

@@ -12,8 +12,9 @@
 #include "Hourbook.h"
 #include "Hourbook_INI.h"
 
-// Hourbook_INI.cpp also places the main panel and finds the program's directory; the reader
-// needs neither, so these only have to exist for the link and are never called.
+// Hourbook_INI.cpp also places the main panel and finds the program's and the settings'
+// directories; the reader needs neither, so these only have to exist for the link and are
+// never called.
 int panelHandle = 0;
 int SetPanelPos(int, int, int) {
     std::abort();
@@ -22,6 +23,9 @@ int KeepPanelOnScreen(int) {
     std::abort();
 }
 int GetProjectDir(char *, int) {
+    std::abort();
+}
+int GetSettingsDir(char *, int) {
     std::abort();
 }
 int MakePathname(const char *, const char *, char *, int) {
