@@ -33,11 +33,12 @@ build() {
     cmake -S . -B "$dir" -G Ninja "$@" >/dev/null && cmake --build "$dir"
 }
 
-echo "== The shipped platform library carries no test seam"
+echo "== The shipped program links and its platform library carries no test seam"
 # Built as scripts/run.sh and a package build it: without the hooks, so none of their
-# environment names may be in the library.
+# environment names may be in the library, and linking the program proves that nothing in the
+# library still calls into them.
 if cmake -S . -B build/shipped -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
-    -DHB_TEST_SEAMS=OFF >/dev/null && cmake --build build/shipped --target hbplatform; then
+    -DHB_TEST_SEAMS=OFF >/dev/null && cmake --build build/shipped --target Hourbook; then
     seams=$(grep -aoE 'UIPLATFORM_(SCRIPT|LOG|INSTANCE_KEY)' build/shipped/bin/libhbplatform.so |
         sort -u)
     if [ -n "$seams" ]; then

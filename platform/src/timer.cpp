@@ -9,7 +9,7 @@
 #include <QWidget>
 #include <cmath>
 
-#include "script.h"
+#include "seam.h"
 #include "wallclock.h"
 
 namespace {
@@ -52,13 +52,14 @@ void rearm(QTimer *timer) {
 }
 
 // Under a script the log tells when each tick's callback was done, to the millisecond, so a
-// session can measure how soon after its second a clock display shows it.
+// session can measure how soon after its second a clock display shows it. The shipped build
+// logs nothing.
 void logTick(int panel, int id) {
     const registry::Panel *p = registry::findPanel(panel);
     if (p == nullptr)
         return;
-    script::log("tick\t" + std::to_string(p->resourceId) + "\t" + std::to_string(id) + "\t" +
-                std::to_string(wallclock::nowMilliseconds()));
+    seam::log("tick\t" + std::to_string(p->resourceId) + "\t" + std::to_string(id) + "\t" +
+              std::to_string(wallclock::nowMilliseconds()));
 }
 
 registry::ControlKind timerKind() {
@@ -104,8 +105,7 @@ registry::ControlKind timerKind() {
             if (periodOf(timer) > 0)
                 rearm(timer);
             registry::raiseCtrlEvent(panel, id, EVENT_TIMER_TICK);
-            if (script::active())
-                logTick(panel, id);
+            logTick(panel, id);
         });
         if (timer->property(kEnabled).toBool())
             start(timer);
