@@ -44,6 +44,11 @@ std::string scratch_path(const char *name) {
     return dir + "/fuzz_settings_file_" + std::to_string(getpid()) + "_" + name;
 }
 
+bool endsInCarriageReturn(const char *text) {
+    const std::size_t length = std::strlen(text);
+    return length > 0 && text[length - 1] == '\r';
+}
+
 bool terminated(const char *field, std::size_t size) {
     return std::memchr(field, '\0', size) != nullptr;
 }
@@ -85,11 +90,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         return 0;
     }
 
-    // The round trip holds for text: a zero byte ends a value early, which may leave a carriage
-    // return at its end that the next read takes for part of a line end. And the keyed look-ups
+    // The round trip holds for text: a value that ends in a carriage return (a zero byte ends a
+    // value early and may leave one there, and so may a last line without its line feed) is
+    // written back as a line whose end the next read takes for CR LF. And the keyed look-ups
     // read 255-byte pieces of a line, so a working directory longer than one piece may show a
     // key in its second piece; only shorter ones must read back alike.
-    if (std::memchr(data, '\0', size) != nullptr || std::strlen(s.WorkDir) > 240)
+    if (std::memchr(data, '\0', size) != nullptr || std::strlen(s.WorkDir) > 240 ||
+        endsInCarriageReturn(s.WorkDir) || endsInCarriageReturn(s.DataFilenameFullPath) ||
+        endsInCarriageReturn(s.DataFilenameOnly))
         return 0;
     const HOURBOOK_INI_SETTING read = s;
     if (Save_Hourbook_INI(again.c_str()) != 1)
