@@ -131,7 +131,7 @@ int main(int argc, char **argv) {
     if (mkdtemp(dirTemplate) == nullptr)
         return 1;
     const std::string dir = dirTemplate;
-    for (const char *file : {"Hourbook", "Hourbook.uir", "libQS_Toolbox.so", "libhbplatform.so"})
+    for (const char *file : {"Hourbook", "Hourbook.uir", "libQS_Toolbox.so.1", "libhbplatform.so"})
         if (!copyFile(dirOf(exe) + "/" + file, dir + "/" + file)) {
             std::fprintf(stderr, "cannot copy %s from %s\n", file, dirOf(exe).c_str());
             return 1;
