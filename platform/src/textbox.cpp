@@ -11,16 +11,15 @@
 
 #include <QJsonObject>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <utility>
 
 namespace {
 
 constexpr QChar kReturnShown(0x240D);
-constexpr const char *kFollowing = "hbFollowingTheEnd"; // a scroll to the end is pending
 
 // The program's text as the document takes it: "\r\n" ends a line as "\n" does.
 QString shown(QString text) {
@@ -33,12 +32,69 @@ QString programs(QString text) {
     return text.replace(kReturnShown, QLatin1Char('\r'));
 }
 
-QPlainTextEdit *editOf(const registry::Control &c) {
-    return static_cast<QPlainTextEdit *>(c.widget.data());
+// A box's widget. Lines appended one after another without a return to the event loop form
+// one run, which is one edit of the document: the document holds every line at once, but its
+// layout, the scroll bars and the picture take the run in as a whole when it ends. Told of each
+// line, the shown box would lay out and measure every line that goes in; told of the run, it
+// lays out only the lines it shows. The run ends when the program is back in the event loop,
+// where the box is drawn, or before anything other than an append changes the text.
+class TextBoxEdit : public QPlainTextEdit {
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+    // Appending keeps the view where it was unless it followed the end. Following is done once
+    // the program is back in the event loop: scrolling at every one of thousands of appended
+    // lines would move the picture thousands of times.
+    void append(const QString &text) {
+        if (!returnPending_) {
+            returnPending_ = true;
+            QMetaObject::invokeMethod(
+                this, [this] { backInTheEventLoop(); }, Qt::QueuedConnection);
+        }
+        if (run_.isNull()) {
+            const QScrollBar *bar = verticalScrollBar();
+            follow_ = follow_ || bar->value() == bar->maximum();
+            run_ = QTextCursor(document());
+            run_.beginEditBlock();
+        }
+        // Inside the run the cursor is placed without laying out the line it lands on.
+        run_.setPosition(document()->characterCount() - 1);
+        run_.insertText(text);
+    }
+
+    void endRun() {
+        if (run_.isNull())
+            return;
+        QTextCursor run;
+        run.swap(run_);
+        run.endEditBlock();
+    }
+
+private:
+    void backInTheEventLoop() {
+        returnPending_ = false;
+        endRun();
+        if (std::exchange(follow_, false))
+            verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+    }
+
+    QTextCursor run_; // null while no run is open
+    bool follow_ = false;
+    bool returnPending_ = false;
+};
+
+TextBoxEdit *editOf(const registry::Control &c) {
+    return static_cast<TextBoxEdit *>(c.widget.data());
 }
 
 QTextDocument *documentOf(const registry::Control &c) {
     return editOf(c)->document();
+}
+
+// The document of a box whose text is about to change other than at its end.
+QTextDocument *settledDocumentOf(const registry::Control &c) {
+    editOf(c)->endRun();
+    return documentOf(c);
 }
 
 bool endsWithLineFeed(const QTextDocument *document) {
@@ -50,31 +106,12 @@ int lineCount(const QTextDocument *document) {
 }
 
 void replaceText(registry::Control &c, const QString &text) {
+    editOf(c)->endRun();
     editOf(c)->setPlainText(shown(text));
 }
 
-// Appending keeps the view where it was unless it followed the end. Following is done once
-// the program is back in the event loop, where the box is drawn anyway: scrolling at every
-// one of thousands of appended lines would move the picture thousands of times.
 void appendText(registry::Control &c, const QString &text) {
-    QPlainTextEdit *edit = editOf(c);
-    QScrollBar *bar = edit->verticalScrollBar();
-    if (bar->value() == bar->maximum() && !edit->property(kFollowing).toBool()) {
-        edit->setProperty(kFollowing, true);
-        QPointer<QPlainTextEdit> guard(edit);
-        QMetaObject::invokeMethod(
-            edit,
-            [guard] {
-                if (guard.isNull())
-                    return;
-                guard->setProperty(kFollowing, false);
-                guard->verticalScrollBar()->setValue(guard->verticalScrollBar()->maximum());
-            },
-            Qt::QueuedConnection);
-    }
-    QTextCursor cursor(edit->document());
-    cursor.movePosition(QTextCursor::End);
-    cursor.insertText(shown(text));
+    editOf(c)->append(shown(text));
 }
 
 QString wholeText(const QTextDocument *document) {
@@ -95,7 +132,7 @@ registry::ControlKind textboxKind() {
             *error = QStringLiteral("value is not a text");
             return nullptr;
         }
-        auto *edit = new QPlainTextEdit(parent);
+        auto *edit = new TextBoxEdit(parent);
         edit->setReadOnly(true);
         edit->setLineWrapMode(QPlainTextEdit::NoWrap);
         // Only the program changes the text; a history of its changes would only grow.
@@ -147,6 +184,7 @@ int InsertTextBoxLine(int panel, int control, int index, const char *text) {
         appendText(*c, line);
         return 0;
     }
+    document = settledDocumentOf(*c);
     QTextCursor cursor(document->findBlockByNumber(index));
     cursor.insertText(shown(line));
     return 0;
@@ -164,6 +202,7 @@ int DeleteTextBoxLines(int panel, int control, int first, int count) {
         return UIE_OUT_OF_RANGE;
     if (count == 0)
         return 0;
+    document = settledDocumentOf(*c);
     QTextCursor cursor(document->findBlockByNumber(first));
     const QTextBlock after = document->findBlockByNumber(first + count);
     if (after.isValid())

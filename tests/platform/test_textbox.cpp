@@ -1,6 +1,14 @@
 // Text boxes: appending, replacing, and the line operations with their counting rule.
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QFontMetrics>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QWheelEvent>
+#include <cstdio>
+#include <tuple>
 
 #include "platform/testing.h"
 #include "support/platform_fixture.h"
@@ -155,4 +163,110 @@ TEST_F(TextBox, SixteenThousandLinesGoInAndComeBackLineByLine) {
             i == 7998 ? "middle" : "line " + std::to_string(i < 7998 ? i + 2 : i + 1);
         ASSERT_EQ(buffer, expected) << "line " << i;
     }
+}
+
+namespace {
+
+QPlainTextEdit *editOf(int panel, int control) {
+    return qobject_cast<QPlainTextEdit *>(platform_test::controlWidget(panel, control));
+}
+
+// Lines the box has laid out to measure or draw them; a box that laid out every line going in
+// would spend most of a long file's load shaping text no one sees.
+int laidOutLines(const QPlainTextEdit *edit) {
+    int n = 0;
+    for (QTextBlock block = edit->document()->begin(); block.isValid(); block = block.next())
+        n += block.layout()->lineCount() > 0 ? 1 : 0;
+    return n;
+}
+
+void turnWheelUp(QPlainTextEdit *edit, int notches) {
+    QWidget *view = edit->viewport();
+    const QPointF at(view->width() / 2.0, view->height() / 2.0);
+    QWheelEvent wheel(at, view->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view, &wheel);
+}
+
+} // namespace
+
+TEST_F(TextBox, AShownBoxFollowsItsEndUnlessScrolledAwayFromIt) {
+    showAndSettle(main);
+    QPlainTextEdit *edit = editOf(main, kTextBox);
+    QScrollBar *bar = edit->verticalScrollBar();
+    for (int i = 0; i < 50; ++i)
+        ASSERT_EQ(InsertTextBoxLine(main, kTextBox, -1, ("line " + std::to_string(i)).c_str()), 0);
+    settle();
+    ASSERT_GT(bar->maximum(), 0) << "fifty lines do not fit the box";
+    EXPECT_EQ(bar->value(), bar->maximum());
+
+    ASSERT_EQ(SetCtrlVal(main, kTextBox, "appended\n"), 0);
+    settle();
+    EXPECT_EQ(bar->value(), bar->maximum()) << "a box at its end stays there";
+
+    turnWheelUp(edit, 5);
+    const int scrolled = bar->value();
+    ASSERT_LT(scrolled, bar->maximum());
+    const int maximum = bar->maximum();
+    ASSERT_EQ(InsertTextBoxLine(main, kTextBox, -1, "more"), 0);
+    ASSERT_EQ(SetCtrlVal(main, kTextBox, "and more\n"), 0);
+    settle();
+    EXPECT_GT(bar->maximum(), maximum);
+    EXPECT_EQ(bar->value(), scrolled) << "a box the user scrolled up stays where it is";
+
+    // A box that goes away before the program is back in the event loop takes its pending
+    // work with it.
+    ASSERT_EQ(InsertTextBoxLine(main, kTextBox, -1, "last"), 0);
+    ASSERT_EQ(DiscardPanel(main), 0);
+    settle();
+}
+
+// The box is told of a load as one change, lays out only the lines it shows, and a change in
+// the middle of many lines touches only its own characters.
+TEST_F(TextBox, AShownBoxOfManyLinesTouchesOnlyTheLinesAnOperationConcerns) {
+    showAndSettle(main);
+    QPlainTextEdit *edit = editOf(main, kTextBox);
+    QTextDocument *document = edit->document();
+    using Change = std::tuple<int, int, int>; // position, removed, added
+    std::vector<Change> changes;
+    QObject::connect(
+        document, &QTextDocument::contentsChange,
+        [&changes](int at, int removed, int added) { changes.emplace_back(at, removed, added); });
+    int measured = 0; // the box measures its document after each change it is told of
+    QObject::connect(document->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged,
+                     [&measured] { ++measured; });
+    const int shownLines = edit->viewport()->height() / edit->fontMetrics().lineSpacing() + 1;
+    // Lines shown, the lines an operation's cursor stood on, and the first line the box
+    // starts from: far fewer than the box holds.
+    const int bound = 4 * shownLines + 10;
+
+    // Lines of one width: a box that lays out again all it holds when its widest line grows
+    // would hide what the load itself laid out.
+    constexpr int kLines = 16000;
+    constexpr int kLength = 11; // "line 00000\n"
+    char line[16];
+    for (int i = 0; i < kLines; ++i) {
+        std::snprintf(line, sizeof line, "line %05d", i);
+        ASSERT_EQ(InsertTextBoxLine(main, kTextBox, -1, line), 0);
+    }
+    EXPECT_LE(laidOutLines(edit), bound) << "while loading";
+    settle();
+    EXPECT_EQ(changes, (std::vector<Change>{{0, 0, kLines * kLength}}));
+    EXPECT_LE(measured, 2) << "once for the load, once more if drawing finds a wider line";
+    EXPECT_LE(laidOutLines(edit), bound) << "once the box is drawn";
+
+    changes.clear();
+    const int middle = document->findBlockByNumber(8000).position();
+    ASSERT_EQ(InsertTextBoxLine(main, kTextBox, 8000, "middle"), 0);
+    EXPECT_EQ(changes, (std::vector<Change>{{middle, 0, 7}}));
+    changes.clear();
+    ASSERT_EQ(DeleteTextBoxLines(main, kTextBox, 0, 2), 0);
+    EXPECT_EQ(changes, (std::vector<Change>{{0, 2 * kLength, 0}}));
+    changes.clear();
+    char buffer[32];
+    for (int i = 0; i < kLines - 1; ++i)
+        ASSERT_EQ(GetTextBoxLine(main, kTextBox, i, buffer, sizeof buffer), 0);
+    EXPECT_TRUE(changes.empty()) << "reading changes nothing";
+    settle();
+    EXPECT_LE(laidOutLines(edit), bound) << "after inserting, deleting and reading";
 }
