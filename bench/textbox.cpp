@@ -1,5 +1,7 @@
 // Loads text files of 1,000 and 16,000 lines into a shown text box and writes the box back,
-// through the toolbox's two copies, and prints how long each took.
+// through the toolbox's two copies, and prints how long each took; then inserts and deletes
+// lines in the middle of the full box and prints the time each line took, which should not
+// grow with the box.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -51,7 +53,8 @@ int main(int, char **argv) {
     DisplayPanel(panel);
     ProcessSystemEvents();
 
-    std::printf("%8s %10s %10s %10s %10s\n", "lines", "load s", "load cpu", "read s", "read cpu");
+    std::printf("%8s %10s %10s %10s %10s %12s %12s\n", "lines", "load s", "load cpu", "read s",
+                "read cpu", "mid ins us", "mid del us");
     for (int lines : {1000, 16000}) {
         std::string text;
         for (int i = 0; i < lines; ++i)
@@ -74,8 +77,22 @@ int main(int, char **argv) {
         const double readCpu = cpuSeconds() - cpu;
         int shown = 0;
         GetNumTextBoxLines(panel, 2, &shown);
-        std::printf("%8d %10.3f %10.3f %10.3f %10.3f%s\n", lines, load, loadCpu, read, readCpu,
-                    shown == lines && written == lines ? "" : "  (line count differs!)");
+        const bool counted = shown == lines && written == lines;
+        constexpr int kEdits = 1000;
+        start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kEdits; ++i)
+            InsertTextBoxLine(panel, 2, lines / 2, "09:05 - 10:30  inserted in the middle");
+        ProcessSystemEvents();
+        const double insertUs = secondsSince(start) * 1e6 / kEdits;
+        start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kEdits; ++i)
+            DeleteTextBoxLines(panel, 2, lines / 2, 1);
+        ProcessSystemEvents();
+        const double deleteUs = secondsSince(start) * 1e6 / kEdits;
+        GetNumTextBoxLines(panel, 2, &shown);
+        std::printf("%8d %10.3f %10.3f %10.3f %10.3f %12.1f %12.1f%s\n", lines, load, loadCpu, read,
+                    readCpu, insertUs, deleteUs,
+                    counted && shown == lines ? "" : "  (line count differs!)");
         unlink(in.c_str());
         unlink(out.c_str());
     }
