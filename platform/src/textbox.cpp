@@ -57,11 +57,14 @@ public:
             run_ = QTextCursor(document());
             run_.beginEditBlock();
         }
-        // Inside the run the cursor is placed without laying out the line it lands on.
+        // Inside the run's edit block the cursor is placed without laying out the line it
+        // lands on.
         run_.setPosition(document()->characterCount() - 1);
         run_.insertText(text);
     }
 
+    // Lets the layout, the scroll bars and the picture take in the run, before a change
+    // anywhere but at the end.
     void endRun() {
         if (run_.isNull())
             return;
@@ -89,12 +92,6 @@ TextBoxEdit *editOf(const registry::Control &c) {
 
 QTextDocument *documentOf(const registry::Control &c) {
     return editOf(c)->document();
-}
-
-// The document of a box whose text is about to change other than at its end.
-QTextDocument *settledDocumentOf(const registry::Control &c) {
-    editOf(c)->endRun();
-    return documentOf(c);
 }
 
 bool endsWithLineFeed(const QTextDocument *document) {
@@ -184,9 +181,13 @@ int InsertTextBoxLine(int panel, int control, int index, const char *text) {
         appendText(*c, line);
         return 0;
     }
-    document = settledDocumentOf(*c);
+    editOf(*c)->endRun();
     QTextCursor cursor(document->findBlockByNumber(index));
+    // Outside an edit block the cursor would lay out the line it ends on, which the box
+    // need not show.
+    cursor.beginEditBlock();
     cursor.insertText(shown(line));
+    cursor.endEditBlock();
     return 0;
 }
 
@@ -202,14 +203,16 @@ int DeleteTextBoxLines(int panel, int control, int first, int count) {
         return UIE_OUT_OF_RANGE;
     if (count == 0)
         return 0;
-    document = settledDocumentOf(*c);
+    editOf(*c)->endRun();
     QTextCursor cursor(document->findBlockByNumber(first));
+    cursor.beginEditBlock(); // as for an insert
     const QTextBlock after = document->findBlockByNumber(first + count);
     if (after.isValid())
         cursor.setPosition(after.position(), QTextCursor::KeepAnchor);
     else
         cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
+    cursor.endEditBlock();
     return 0;
 }
 

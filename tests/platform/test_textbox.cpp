@@ -236,8 +236,7 @@ TEST_F(TextBox, AShownBoxOfManyLinesTouchesOnlyTheLinesAnOperationConcerns) {
     QObject::connect(document->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged,
                      [&measured] { ++measured; });
     const int shownLines = edit->viewport()->height() / edit->fontMetrics().lineSpacing() + 1;
-    // Lines shown, the lines an operation's cursor stood on, and the first line the box
-    // starts from: far fewer than the box holds.
+    // The lines shown, with room to spare: far fewer than the box holds.
     const int bound = 4 * shownLines + 10;
 
     // Lines of one width: a box that lays out again all it holds when its widest line grows
