@@ -182,10 +182,10 @@ QS_API char *QS_change_extension(char *path, const char *ext);
  * name, and "<7 bytes>...<tail>" of at most width bytes (width below 10 counts as 10). */
 QS_API void QS_Reduce_Pathname(const char *path, int width, char *dest);
 QS_API void QS_Reduce_Pathname2(const char *path, int width, char *dest);
-/* File size in bytes (also stored in *size), or -1 when it cannot be opened or is a directory
- * (*size then unchanged). */
+/* File size in bytes (also stored in *size), or -1 when it cannot be opened, is a directory or
+ * holds 2 GiB or more (*size then unchanged). */
 QS_API int QS_GetFileSize(const char *fileName, int *size);
-/* Length of an open file; the position is kept. */
+/* Length of an open file, the position kept; -1 when it cannot seek or holds 2 GiB or more. */
 QS_API int QS_Get_FileLength(FILE *fp);
 /* 1 to 4 little-endian bytes at offset from the current position (a larger count reads 4,
  * bytes past the end read as 0); the position is kept. */
