@@ -316,8 +316,8 @@ typedef struct {
     signed char second;
 } QS_DATETIME;
 
-/* The local date and time of calendarTime; a time the C library cannot break down resets the
- * record to all zeros. */
+/* The local date and time of calendarTime; a time out of range (one the C library cannot
+ * break down, or a year outside 0..65535) resets the record to all zeros. */
 QS_API void QS_DATETIME_Get(QS_DATETIME *record, time_t calendarTime);
 /* The same with the platform's clock now. */
 QS_API void QS_DATETIME_Get_Current(QS_DATETIME *record);
