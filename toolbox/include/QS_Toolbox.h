@@ -13,7 +13,8 @@
  * - Status results are 1 for success and 0 for failure; the helpers that drive a panel or a
  *   control and return an int hand back the platform's status (0, or a negative code).
  *   Numeric readers return the caller's default when an item is missing or empty.
- * - Streams are opened, positioned as each line says, and closed by the caller.
+ * - Streams are the caller's, opened and closed by it; each line says where it leaves the
+ *   position.
  * - Paths accept both '\' and '/' as separators.
  */
 #ifndef QS_TOOLBOX_H
@@ -216,9 +217,9 @@ QS_API int QS_Put_FileBlock(FILE *fp, int blockIndex, int blockSize, const void 
  * longer than 511 bytes becomes several); 1 done, 0 when it cannot be opened or is a directory
  * (the text box untouched). */
 QS_API int QS_Write_TextFile_to_TextBox(int panel, int control, const char *fileName);
-/* Writes the text box's lines to the file, each ended by '\n' and cut at 1023 bytes, replacing
- * the file only once every byte is written; the number of lines written, 0 when it cannot be
- * written (the old file stays). */
+/* Writes the text box's lines to the file, each ended by '\n' and cut at 1023 bytes of whole
+ * characters, replacing the file only once every byte is written; the number of lines written,
+ * 0 when it cannot be written (the old file stays). */
 QS_API int QS_Write_TextBox_to_TextFile(int panel, int control, const char *fileName);
 
 /* ---- String utilities -------------------------------------------------------------------- */
