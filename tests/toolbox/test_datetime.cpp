@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <ctime>
 #include <gtest/gtest.h>
+#include <limits>
 #include <string>
 
 #include "QS_Toolbox.h"
@@ -119,16 +120,20 @@ TEST(DateTime, GenerateStringWithAnUnknownCodeLeavesTheBuffer) {
     }
 }
 
-TEST(DateTime, GetBreaksACalendarTimeIntoLocalFields) {
+time_t localTime(int year, int month, int day, int hour, int minute, int second) {
     struct tm local {};
-    local.tm_year = 2004 - 1900;
-    local.tm_mon = 11;
-    local.tm_mday = 31;
-    local.tm_hour = 9;
-    local.tm_min = 5;
-    local.tm_sec = 7;
+    local.tm_year = year - 1900;
+    local.tm_mon = month - 1;
+    local.tm_mday = day;
+    local.tm_hour = hour;
+    local.tm_min = minute;
+    local.tm_sec = second;
     local.tm_isdst = -1;
-    const time_t t = mktime(&local);
+    return mktime(&local);
+}
+
+TEST(DateTime, GetBreaksACalendarTimeIntoLocalFields) {
+    const time_t t = localTime(2004, 12, 31, 9, 5, 7);
 
     QS_DATETIME r = record(1, 1, 1, 1, 1, 1);
     QS_DATETIME_Get(&r, t);
@@ -136,6 +141,26 @@ TEST(DateTime, GetBreaksACalendarTimeIntoLocalFields) {
 
     QS_DATETIME_Get(&r, t + 86400 - 7 * 3600); // the next day, 02:05:07
     EXPECT_EQ(r, record(2005, 1, 1, 2, 5, 7));
+}
+
+TEST(DateTime, GetResetsTheRecordForATimeOutOfItsRange) {
+    // The year has 16 bits: 65536 would read as year 0, -1 as 65535.
+    const struct {
+        time_t t;
+        QS_DATETIME expected;
+    } cases[] = {
+        {localTime(65535, 12, 31, 23, 59, 59), record(65535, 12, 31, 23, 59, 59)},
+        {localTime(65536, 1, 1, 0, 0, 0), record(0, 0, 0, 0, 0, 0)},
+        {localTime(0, 1, 1, 0, 0, 0), record(0, 1, 1, 0, 0, 0)},
+        {localTime(-1, 12, 31, 23, 59, 59), record(0, 0, 0, 0, 0, 0)},
+        {std::numeric_limits<time_t>::max(), record(0, 0, 0, 0, 0, 0)},
+        {std::numeric_limits<time_t>::min(), record(0, 0, 0, 0, 0, 0)},
+    };
+    for (const auto &c : cases) {
+        QS_DATETIME r = kNewYearsEve;
+        QS_DATETIME_Get(&r, c.t);
+        EXPECT_EQ(r, c.expected) << "time " << c.t;
+    }
 }
 
 TEST(DateTime, GetCurrentReadsThePlatformClock) {

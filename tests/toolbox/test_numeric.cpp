@@ -3,6 +3,8 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
@@ -150,13 +152,25 @@ TEST(Numeric, FindMaxMinExtendsTheCallersSeeds) {
     EXPECT_EQ(min, -1.0);
 }
 
+void reportUnknownTypeSearch() {
+    const double values[] = {-8.0, 3.5};
+    double max = -1.0;
+    double min = 1.0;
+    Find_Max_Min_value(values, 9, 1, &max, &min);
+    std::fprintf(stderr, "max %g min %g\n", max, min);
+    std::exit(0);
+}
+
+TEST(Numeric, FindMaxMinWithAnUnknownTypeBeforeAnyElementReadComparesZero) {
+    // Only a process in which no element was read yet can show it: the threadsafe style runs
+    // the statement in a fresh run of this test program, where the earlier cases have not run.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(reportUnknownTypeSearch(), ::testing::ExitedWithCode(0), "max 0 min 0\n");
+}
+
 TEST(Numeric, FindMaxMinWithAnUnknownTypeComparesTheLastElementRead) {
     const double values[] = {-8.0, 3.5};
     double max = -1.0, min = 1.0;
-    Find_Max_Min_value(values, 9, 1, &max, &min);
-    EXPECT_EQ(max, 0.0) << "before any element was read the value is 0";
-    EXPECT_EQ(min, 0.0);
-
     Find_Max_Min_value(values, 5, 2, &max, &min);
     max = -100.0;
     min = 100.0;

@@ -1,9 +1,12 @@
 // Paths taken apart and shortened, file sizes and fields, block transfers, and text moved
 // between files and a real text box.
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "QS_Toolbox.h"
@@ -195,6 +198,39 @@ TEST(FileSize, SizesAndMissingFiles) {
     // A directory is no file, here as on the systems where these programs come from.
     EXPECT_EQ(QS_GetFileSize(testfiles::tempDir().c_str(), &size), -1);
     EXPECT_EQ(size, -7);
+}
+
+TEST(FileSize, SizesBeyondTheIntAreRefusedNotCut) {
+    // Sparse files take no room on the disk. Cut to 32 bits, 4 GiB and 123 bytes would read as
+    // a file of 123 bytes, and 2 GiB as a negative size.
+    const std::string path = filePath("huge.bin");
+    const struct {
+        std::uintmax_t bytes;
+        int expected;
+    } cases[] = {
+        {2147483647u, 2147483647},
+        {2147483648u, -1},
+        {(std::uintmax_t{1} << 32) + 123, -1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.bytes);
+        testfiles::writeAll(path, "");
+        std::error_code error;
+        std::filesystem::resize_file(path, c.bytes, error);
+        if (error)
+            GTEST_SKIP() << "no sparse file of " << c.bytes << " bytes here: " << error.message();
+
+        int size = -7;
+        EXPECT_EQ(QS_GetFileSize(path.c_str(), &size), c.expected);
+        EXPECT_EQ(size, c.expected < 0 ? -7 : c.expected);
+
+        FILE *fp = std::fopen(path.c_str(), "rb");
+        ASSERT_NE(fp, nullptr);
+        std::fseek(fp, 5, SEEK_SET);
+        EXPECT_EQ(QS_Get_FileLength(fp), c.expected);
+        EXPECT_EQ(std::ftell(fp), 5);
+        std::fclose(fp);
+    }
 }
 
 class FileFields : public ::testing::Test {

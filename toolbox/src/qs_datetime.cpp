@@ -34,8 +34,9 @@ extern "C" {
 
 void QS_DATETIME_Get(QS_DATETIME *record, time_t calendarTime) {
     const struct tm *local = PlatformLocalTime(&calendarTime);
-    if (local == nullptr) {
-        // Out of the range the C library can break down: an honest "no date" beats garbage.
+    // Out of the range the C library can break down, or a year the record's 16 bits would
+    // wrap: an honest "no date" beats a date that never was.
+    if (local == nullptr || local->tm_year < -1900 || local->tm_year > 65535 - 1900) {
         QS_DATETIME_Reset(record);
         return;
     }

@@ -50,8 +50,9 @@ __attribute__((destructor)) void qs_detach() {
 extern "C" {
 
 void QS_GenProgTitle(const char *banner, const char *title, char *out) {
-    // Banner or title may be out itself. The title goes to its final place first; that place
-    // lies past the banner's terminator, so a banner held in out survives the move.
+    // The title goes to its final place first: that place lies past the banner's terminator,
+    // so a banner held in out survives the move, and a title held there moves before the
+    // banner covers it.
     static const char kJoin[] = " - ";
     const std::size_t bannerLength = std::strlen(banner);
     const std::size_t joinLength = sizeof kJoin - 1;

@@ -10,8 +10,7 @@
 
 namespace {
 
-// Stored integers are read as doubles so that "12.9" still gives 12; a number beyond the 32-bit
-// range is held at its nearest end, and something that is not a number at all counts as 0.
+// An int entry's stored number as QS_Proc_in_Open_INI reads it: see the header.
 int truncate_to_int(double value) {
     if (std::isnan(value))
         return 0;

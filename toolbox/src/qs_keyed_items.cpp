@@ -155,7 +155,7 @@ char *GetStringItem(FILE *fp, const char *key, char *value) {
 
 char *QS_GetSectionItem(FILE *fp, const char *section, const char *key, char *value) {
     const long saved = std::ftell(fp);
-    // A section that is not in the file is no restriction: the whole file is searched.
+    // No section, or one the file lacks: the whole file (see the header).
     if (section[0] == '\0' || Move_File_Pointer_next_string(fp, section, 0) == 0)
         std::fseek(fp, 0, SEEK_SET);
     find_in_pieces(fp, key, value);

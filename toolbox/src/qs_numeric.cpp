@@ -41,7 +41,7 @@ const PrefixBand &band_for(double magnitude) {
     return kExa;
 }
 
-// Scales value into 1..1000 and names the prefix that goes with the scaling.
+// QS_Adj_val_unit's scaling (see the header), naming the prefix instead of writing it.
 double choose_prefix(double value, const char **prefix) {
     static double magnitude;
     static double scaled;

@@ -12,8 +12,7 @@ namespace {
 // The name under which the library is issued, put in front of a panel's title.
 const char kBanner[] = "QS_Toolbox";
 
-// How many of count points a window of the newest points takes: all of them when the window is
-// 0 or larger than the arrays, none when it is negative.
+// How many of count points a window takes: see QS_PlotXY_Window_double in the header.
 int window_points(int count, int window) {
     if (count < window)
         return count;

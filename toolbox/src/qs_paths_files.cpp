@@ -3,6 +3,7 @@
 //
 // Both '\' and '/' separate path components, so Windows paths and POSIX paths both work. The
 // buffer rules are the header's.
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -61,6 +62,17 @@ FILE *open_file(const char *fileName, const char *mode) {
         return nullptr;
     }
     return fp;
+}
+
+// The length of the stream from its start to its end, the position kept; -1 when it cannot be
+// measured or does not fit the int the results are, since a length cut to 32 bits would be
+// taken for a small file.
+int stream_length(FILE *fp) {
+    const long saved = std::ftell(fp);
+    std::fseek(fp, 0, SEEK_END);
+    const long length = std::ftell(fp);
+    std::fseek(fp, saved, SEEK_SET);
+    return length >= 0 && length <= INT_MAX ? static_cast<int>(length) : -1;
 }
 
 } // namespace
@@ -155,18 +167,15 @@ int QS_GetFileSize(const char *fileName, int *size) {
     FILE *fp = open_file(fileName, "rb");
     if (fp == nullptr)
         return -1;
-    std::fseek(fp, 0, SEEK_END);
-    *size = static_cast<int>(std::ftell(fp));
+    const int length = stream_length(fp);
     std::fclose(fp);
-    return *size;
+    if (length >= 0)
+        *size = length;
+    return length;
 }
 
 int QS_Get_FileLength(FILE *fp) {
-    long saved = std::ftell(fp);
-    std::fseek(fp, 0, SEEK_END);
-    long length = std::ftell(fp);
-    std::fseek(fp, saved, SEEK_SET);
-    return static_cast<int>(length);
+    return stream_length(fp);
 }
 
 int QS_Get_File_val_cap(FILE *fp, int byteCount, int offset) {
@@ -239,7 +248,6 @@ int QS_Write_TextBox_to_TextFile(int panel, int control, const char *fileName) {
         GetTextBoxLine(panel, control, i, gQSBuffer, sizeof gQSBuffer);
         std::fprintf(fp, "%s\n", gQSBuffer);
     }
-    // A file that could not be written whole is not reported as written; the old one stays.
     return SaveFileCommit(file) == 1 ? lines : 0;
 }
 

@@ -141,8 +141,7 @@ int QSPHP_htmlentities(int keepTags, const char *src, char *dst) {
             put(out, "&gt;");
             break;
         case '<': {
-            // A tag is kept only when it looks like one: something other than a blank right
-            // after "<" and a ">" to close it somewhere later.
+            // What counts as a tag: see the header.
             const char *close = nullptr;
             if (keepTags && p[1] != ' ' && p[1] != '\n' && p[1] != '\0')
                 close = std::strchr(p + 1, '>');

@@ -1,6 +1,7 @@
 // Control kinds beyond the first set: a date picker, a calendar whose dates can be marked and
 // a stacked bar chart, and the double-click event of tables. The conventions of platform.h
-// hold here too: CP949 texts, results 0 or a negative code, only user actions raise events.
+// hold here too: CP949 texts, results 0 or a negative code, only user actions raise events,
+// an operation on a control of another kind is UIE_BAD_ATTRIBUTE.
 //
 // Dates cross this interface as "YYYY-MM-DD" text (CP949 and ASCII agree on it): SetCtrlVal
 // and GetCtrlVal with text set and read the date of a `datepicker` or the selected date of a
@@ -17,17 +18,20 @@ enum {
 };
 
 // Calendar marks: dates shown in bold (days that hold something, say). Replaces every mark by
-// the count dates given (0 clears them); one malformed date refuses the call, marks unchanged.
+// the count dates given (0 clears them); a negative count, a missing array or one malformed
+// date refuses the call with UIE_OUT_OF_RANGE, marks unchanged.
 PLATFORM_API int SetCalendarMarks(int panel, int control, const char *const dates[], int count);
-// *marked = 1 when the date is marked, 0 when not.
+// *marked = 1 when the date is marked, 0 when not; a malformed date is UIE_OUT_OF_RANGE.
 PLATFORM_API int GetCalendarMark(int panel, int control, const char *date, int *marked);
 
 // Stacked bar charts: one bar per category along the x axis; each series is one coloured
 // part of every bar (a bar set), stacked in the order the series were added, named in the
-// legend. SetBarChartCategories takes the labels of the x axis and removes every series;
-// AddBarChartSeries adds one with exactly one value per category (finite, 0 or more) and
-// returns its number (1, 2, ...); ClearBarChart removes categories and series. The value axis
-// runs from 0 to the tallest bar.
+// legend. The value axis runs from 0 to the tallest bar.
+//
+// SetBarChartCategories takes the labels of the x axis (a repeated label would merge two bars
+// and is UIE_OUT_OF_RANGE) and removes every series. AddBarChartSeries adds one with exactly
+// one value per category (finite, 0 or more) in a colour 0 to 0xFFFFFF, else UIE_OUT_OF_RANGE,
+// and returns its number (1, 2, ...). ClearBarChart removes categories and series.
 PLATFORM_API int SetBarChartCategories(int panel, int control, const char *const labels[],
                                        int count);
 PLATFORM_API int AddBarChartSeries(int panel, int control, const char *name, const double values[],

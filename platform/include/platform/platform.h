@@ -2,12 +2,24 @@
 // name from the resource file, popups, file dialogs, the timer, the event loop and a few
 // system services. One instance per process, shared by the program and the toolbox.
 //
-// Texts that cross this interface are CP949 bytes; paths are in the file system's own
-// encoding. Every operation returns 0 (or a count, a handle) on success and a negative code on
-// failure unless stated otherwise. Programmatic changes never raise events; only user actions do.
-// Rows, columns and resource numbers count from 1. An operation that hands back text takes the
-// buffer and its size in bytes with the terminator, cuts the text before a character that would
-// not fit whole, and refuses a null buffer or a size below 1 with UIE_OUT_OF_RANGE.
+// Conventions every operation here (and in more_controls.h, session.h and savefile.h) follows
+// unless its own line says otherwise:
+// - Results: 0 (or a handle, a count, an answer) on success, a negative UIE_ code on failure.
+//   An unknown panel or control is UIE_BAD_HANDLE; an operation or attribute that the control's
+//   kind does not have is UIE_BAD_ATTRIBUTE; a row, column, line, index, count, size, colour or
+//   value outside what the operation takes, or a null output pointer, is UIE_OUT_OF_RANGE.
+//   Operations on panels, controls and the event loop give UIE_NOT_INITIALISED before
+//   InitCVIRTE. A refused call changes nothing the program can see, and outputs are written
+//   only on success.
+// - Texts are CP949 bytes, a null text counting as ""; paths are bytes in the file system's
+//   own encoding and are never converted.
+// - Text handed back goes into the caller's buffer of size bytes, terminator included, cut
+//   before a character that would not fit whole; a null buffer or a size below 1 is
+//   UIE_OUT_OF_RANGE. A path is never cut, since a cut path names another file: one that does
+//   not fit gives UIE_OUT_OF_RANGE and the buffer holds "".
+// - Rows, columns and resource numbers count from 1, text-box lines from 0; colours are
+//   0x00RRGGBB.
+// - Programmatic changes never raise events; only user actions do.
 #pragma once
 
 #include <cstddef>
@@ -54,12 +66,12 @@ enum {
 enum {
     UIE_NO_ERROR = 0,
     UIE_BAD_HANDLE = -1,  // no such panel or control
-    UIE_NO_FILE = -2,     // resource file missing or unreadable
+    UIE_NO_FILE = -2,     // a file or folder missing, unreadable or not to be made
     UIE_BAD_FILE = -3,    // resource file malformed
     UIE_NO_RESOURCE = -4, // resource number not in the file
     UIE_UNKNOWN_CALLBACK = -5,
     UIE_BAD_ATTRIBUTE = -6,   // attribute or operation does not apply to this control
-    UIE_OUT_OF_RANGE = -7,    // row, column, line or index outside the control
+    UIE_OUT_OF_RANGE = -7,    // argument outside what the operation takes
     UIE_NOT_INITIALISED = -8, // run time not started
 };
 
@@ -94,6 +106,7 @@ struct Rect {
     int width;
 };
 
+// A cell by column and row; a block of cells by its top row, left column, height and width.
 PLATFORM_API Point MakePoint(int x, int y);
 PLATFORM_API Rect MakeRect(int top, int left, int height, int width);
 
@@ -105,72 +118,96 @@ typedef void (*MenuCallbackPtr)(int menuBar, int menuItem, void *callbackData, i
 
 // Callbacks are named in the resource file; the program registers each name before loading.
 // A later registration of a name replaces the earlier one; an empty name or a null function
-// gives UIE_UNKNOWN_CALLBACK.
+// gives UIE_UNKNOWN_CALLBACK. These work before InitCVIRTE.
 PLATFORM_API int RegisterCtrlCallback(const char *name, CtrlCallbackPtr fn);
 PLATFORM_API int RegisterPanelCallback(const char *name, PanelCallbackPtr fn);
 PLATFORM_API int RegisterMenuCallback(const char *name, MenuCallbackPtr fn);
 
 // Run time. InitCVIRTE starts the program's run time from its argument vector (argv ends with a
-// null pointer) and returns 1, or 0 with a one-line reason on standard error when no user
-// interface can be brought up (for instance no display). InitCVIRTEEx/CloseCVIRTE are the
-// library modules' attach and release; they return 1 / nothing and never need a display.
+// null pointer) and returns 1 (at once when it already runs), or 0 with a one-line reason on
+// standard error when no user interface can be brought up: no display, no CP949 converter, or
+// a program folder whose path is 260 bytes or longer. InitCVIRTEEx/CloseCVIRTE are the library
+// modules' attach and release; they return 1 / nothing and never need a display.
 PLATFORM_API int InitCVIRTE(void *hInstance, char **argv, void *reserved);
 PLATFORM_API int InitCVIRTEEx(void *hInstance, char **argv, void *reserved);
 PLATFORM_API void CloseCVIRTE(void);
-PLATFORM_API int RunUserInterface(void); // returns the code given to QuitUserInterface
-// Ends the innermost RunUserInterface; asked for while none runs, it ends the next one at once.
+// Runs callbacks until QuitUserInterface and returns the code given to it; calls may nest.
+PLATFORM_API int RunUserInterface(void);
+// Ends the innermost RunUserInterface with code, after committing a cell edit still open;
+// asked for while none runs, it ends the next one at once.
 PLATFORM_API int QuitUserInterface(int code);
 // Paints what is pending; no user input is handled and no callback runs. Events that arise
 // meanwhile (a close, a resize, a cell commit, timer ticks) are kept and reach the program in
 // order once the caller has returned to the event loop; a timer's ticks count as one.
 PLATFORM_API int ProcessDrawEvents(void);
-PLATFORM_API int ProcessSystemEvents(void); // handle everything pending, callbacks included
-// Blocks the caller; the screen still repaints, but no callback runs and user input waits until
-// the delay is over. Events that arise meanwhile are kept and delivered as ProcessDrawEvents's.
+// Handles everything pending, user input and callbacks included, then returns.
+PLATFORM_API int ProcessSystemEvents(void);
+// Blocks the caller for seconds (not at all for 0, a negative number or NaN); the screen still
+// repaints, but no callback runs and user input waits until the delay is over. Events that
+// arise meanwhile are kept and delivered as ProcessDrawEvents's. Before InitCVIRTE it sleeps.
 PLATFORM_API void Delay(double seconds);
-// Sets *otherInstanceIsRunning when this program already runs for the same user; with
-// activateOtherInstance 1 that instance brings its main panel to the front. Non-zero on failure.
+// Sets *otherInstanceIsRunning (null: not set) to 1 when this program already runs for the
+// same user, else 0 (also on failure); with activateOtherInstance 1 that instance brings its
+// main panel to the front. The first caller becomes the running instance. UIE_NOT_INITIALISED
+// before InitCVIRTE, UIE_NO_FILE when the user's run-time folder or lock file cannot be used.
 PLATFORM_API int CheckForDuplicateAppInstance(int activateOtherInstance,
                                               int *otherInstanceIsRunning);
 
-// Panels. LoadPanel resolves a relative file name against the program's directory (not the
-// working directory); parentPanel 0 makes a window of its own, another panel's handle places
-// the new panel inside that panel's client area. A rejected file leaves nothing behind and is
-// named with its reason on standard error. DiscardPanel takes child panels with it and may be
-// called from the panel's own callback. Top and left (SetPanelPos, ATTR_TOP, ATTR_LEFT) are the
-// window's outer corner, frame included (for a child panel: within the parent's client area),
-// so a position set reads back exactly; width and height are the client area, without the menu
-// bar. Only a user's resize raises EVENT_PANEL_SIZE; a user's close raises EVENT_CLOSE and the
-// window stays unless the panel has no callback, in which case it is hidden.
+// Panels. Top and left (SetPanelPos, ATTR_TOP, ATTR_LEFT) are the window's outer corner, frame
+// included (for a child panel: within the parent's client area), so a position set reads back
+// exactly; width and height are the client area, without the menu bar. Only a user's resize
+// raises EVENT_PANEL_SIZE; a user's close raises EVENT_CLOSE and the window stays unless the
+// panel has no callback, in which case it is hidden.
+//
+// LoadPanel returns the new, hidden panel's handle (positive). A relative file name is looked
+// up beside the program, else in its installed data (../share/<package>/), never in the
+// working directory. parentPanel 0 makes a window of its own; another panel's handle places
+// the new panel inside that panel's client area (no such panel: UIE_BAD_HANDLE). A file that
+// is missing (UIE_NO_FILE), malformed (UIE_BAD_FILE), without the resource (UIE_NO_RESOURCE)
+// or naming an unregistered callback (UIE_UNKNOWN_CALLBACK) leaves nothing behind and is
+// named with its reason on standard error.
 PLATFORM_API int LoadPanel(int parentPanel, const char *fileName, int resourceId);
 // Shows the panel in front (one already shown is raised) and makes its window active.
 PLATFORM_API int DisplayPanel(int panel);
+// Hides the panel; it keeps its controls, values and callbacks until shown again.
 PLATFORM_API int HidePanel(int panel);
+// Discards the panel and its child panels; may be called from the panel's own callback.
 PLATFORM_API int DiscardPanel(int panel);
-// Panels take ATTR_VISIBLE, ATTR_TOP, ATTR_LEFT, ATTR_WIDTH, ATTR_HEIGHT (a negative size is
-// UIE_OUT_OF_RANGE) and ATTR_TITLE as text; other codes give UIE_BAD_ATTRIBUTE.
+// Panels take ATTR_VISIBLE (setting it is DisplayPanel or HidePanel), ATTR_TOP, ATTR_LEFT,
+// ATTR_WIDTH and ATTR_HEIGHT (a negative size is UIE_OUT_OF_RANGE), read ATTR_OUTER_WIDTH and
+// ATTR_OUTER_HEIGHT, and take ATTR_TITLE as text only; other codes give UIE_BAD_ATTRIBUTE.
 PLATFORM_API int GetPanelAttribute(int panel, int attribute, int *value);
 PLATFORM_API int GetPanelAttribute(int panel, int attribute, char *text, int size);
 PLATFORM_API int SetPanelAttribute(int panel, int attribute, int value);
 PLATFORM_API int SetPanelAttribute(int panel, int attribute, const char *text);
+// Moves the panel's outer corner to (top, left), wherever that is, off screen included.
 PLATFORM_API int SetPanelPos(int panel, int top, int left);
 // Brings a top-level panel whose title strip no screen shows (say, a position saved while a
-// second monitor was attached) back onto the primary screen, keeping its size. Returns 1 when
-// it moved the panel, 0 when the panel could already be reached, negative on error.
+// second monitor was attached) to the primary screen's top-left corner, keeping its size.
+// Returns 1 when it moved the panel, 0 when the panel could be reached or is a child panel.
 PLATFORM_API int KeepPanelOnScreen(int panel);
 
-// Controls. Setting a text box's value appends the text to it.
+// Controls. Text goes to a label, a text or numeric field (as given: a numeric field shows any
+// text), a date control ("YYYY-MM-DD", see more_controls.h) or a text box, which appends it;
+// other kinds give UIE_BAD_ATTRIBUTE.
 PLATFORM_API int SetCtrlVal(int panel, int control, const char *text);
 // A progress bar takes a finite number, held within its range (UIE_OUT_OF_RANGE for NaN or an
-// infinity); a control that shows text shows the number as text; others UIE_BAD_ATTRIBUTE.
+// infinity); a control that takes text is given the number as text of up to 15 significant
+// digits; others give UIE_BAD_ATTRIBUTE.
 PLATFORM_API int SetCtrlVal(int panel, int control, int value);
 PLATFORM_API int SetCtrlVal(int panel, int control, double value);
+// The text of a label, a field or a date control, or a text box's whole text; other kinds
+// give UIE_BAD_ATTRIBUTE.
 PLATFORM_API int GetCtrlVal(int panel, int control, char *text, int size);
 // A numeric field's text read in the C locale (UIE_OUT_OF_RANGE when it is no number), a
 // progress bar's value; the int form rounds to nearest and refuses a value outside the int
 // range with UIE_OUT_OF_RANGE; other controls UIE_BAD_ATTRIBUTE. *value changes only on success.
 PLATFORM_API int GetCtrlVal(int panel, int control, int *value);
 PLATFORM_API int GetCtrlVal(int panel, int control, double *value);
+// Every control with a face takes ATTR_VISIBLE, ATTR_LEFT and ATTR_TOP (within the client
+// area), ATTR_WIDTH and ATTR_HEIGHT (negative: UIE_OUT_OF_RANGE); a graph also takes
+// ATTR_PLOT_BGCOLOR and ATTR_GRID_COLOR, a timer only ATTR_ENABLED. Other codes give
+// UIE_BAD_ATTRIBUTE.
 PLATFORM_API int GetCtrlAttribute(int panel, int control, int attribute, int *value);
 PLATFORM_API int SetCtrlAttribute(int panel, int control, int attribute, int value);
 // Gives the control the keyboard focus; UIE_BAD_ATTRIBUTE for one that takes no focus.
@@ -179,67 +216,85 @@ PLATFORM_API int SetActiveCtrl(int panel, int control);
 // UIE_OUT_OF_RANGE when no control has it.
 PLATFORM_API int GetActiveCtrl(int panel);
 
-// Tables. Every cell holds text; the cell type is accepted and ignored. Rows go in before row
-// index, or after the last row for index -1. DeleteTableRows with count -1 deletes every row
-// from index on; (1, -1) empties any table, an empty one included. The active cell is the one
-// the user clicked or moved to, or the program set with SetActiveTableCell or SetTableSelection
-// (which makes the selection's top-left cell active, so commands on "the active row" act on the
-// row the user sees selected); GetActiveTableCell gives row and column 0 when there is none,
-// as on an empty table, before any cell was made active, or after its row was deleted with no
-// row left. An empty rectangle (height or width 0) clears the selection. A user's finished cell
-// edit raises EVENT_COMMIT with eventData1 = row and eventData2 = column.
+// Tables. Every cell holds text; the cell type is accepted and ignored. A cell outside the
+// table is UIE_OUT_OF_RANGE. The active cell is the one the user clicked or moved to, or the
+// program set with SetActiveTableCell or SetTableSelection (which makes the selection's
+// top-left cell active, so commands on "the active row" act on the row the user sees
+// selected); both scroll it into view. A user's finished cell edit raises EVENT_COMMIT with
+// eventData1 = row and eventData2 = column.
+//
+// InsertTableRows puts count (0 or more) empty rows in before row index, or after the last row
+// for index -1. DeleteTableRows deletes count rows from index on, -1 meaning every row from
+// index on; (1, -1) empties any table, an empty one included. GetNumTableRows and
+// GetNumTableColumns give the table's size.
 PLATFORM_API int InsertTableRows(int panel, int control, int index, int count, int cellType);
 PLATFORM_API int DeleteTableRows(int panel, int control, int index, int count);
 PLATFORM_API int GetNumTableRows(int panel, int control, int *rows);
 PLATFORM_API int GetNumTableColumns(int panel, int control, int *columns);
 PLATFORM_API int SetTableCellVal(int panel, int control, Point cell, const char *text);
 PLATFORM_API int GetTableCellVal(int panel, int control, Point cell, char *text, int size);
-PLATFORM_API int GetActiveTableCell(int panel, int control, Point *cell); // row < 1: none
+// Row and column 0 when no cell is active: on an empty table, before any cell was made active,
+// or after its row was deleted with no row left.
+PLATFORM_API int GetActiveTableCell(int panel, int control, Point *cell);
 PLATFORM_API int SetActiveTableCell(int panel, int control, Point cell);
+// An empty block (height or width 0) clears the selection; a negative size or a block reaching
+// outside the table is UIE_OUT_OF_RANGE.
 PLATFORM_API int SetTableSelection(int panel, int control, Rect selection);
-PLATFORM_API int GetTableSelection(int panel, int control, Rect *selection); // height 0: none
+// The smallest block holding every selected cell; height and width 0 when none is selected.
+PLATFORM_API int GetTableSelection(int panel, int control, Rect *selection);
 // Cell editors of the column refuse typed, pasted or composed text that would make the cell
-// longer than bytes of CP949 (0: no limit); a paste keeps the whole characters that fit.
+// longer than bytes of CP949 (0: no limit); a paste keeps the whole characters that fit. Text
+// the program sets is not cut.
 PLATFORM_API int SetTableColumnMaxBytes(int panel, int control, int column, int bytes);
 
-// Table extras. A cell's background is 0x00RRGGBB, -1 for the table's own; a cell's tooltip
-// shows when the pointer rests on it ("" for none). TableCellShows returns 1 when the cell shows
-// exactly what text would show once set (so bytes that are not CP949 count as themselves), 0
-// otherwise. Column widths are in pixels; a stretching column takes no set width. None of these
-// raises an event.
+// Table extras; none of these raises an event. A cell's background is 0x00RRGGBB or -1 for the
+// table's own (other values: UIE_OUT_OF_RANGE); a cell's tooltip shows when the pointer rests
+// on it ("" for none). Column widths are in pixels, at least 1; a stretching column takes no
+// set width.
 PLATFORM_API int SetTableCellBackground(int panel, int control, Point cell, int color);
 PLATFORM_API int GetTableCellBackground(int panel, int control, Point cell, int *color);
 PLATFORM_API int SetTableCellTooltip(int panel, int control, Point cell, const char *text);
 PLATFORM_API int GetTableCellTooltip(int panel, int control, Point cell, char *text, int size);
+// 1 when the cell shows exactly what text would show once set (so bytes that are not CP949
+// count as themselves), 0 otherwise.
 PLATFORM_API int TableCellShows(int panel, int control, Point cell, const char *text);
 PLATFORM_API int GetTableColumnWidth(int panel, int control, int column, int *width);
 PLATFORM_API int SetTableColumnWidth(int panel, int control, int column, int width);
 
-// Text boxes. Line indices count from 0. Lines end with a line feed ("\r\n" is taken as one);
-// a final line feed ends the last line without starting another, so "a\nb\n" and "a\nb" both
-// hold the lines "a" and "b", "" holds none and "\n" one empty line. SetCtrlVal appends its text
-// as given; ResetTextBox replaces the whole text. InsertTextBoxLine puts the text in as a line
-// of its own, ended by a line feed, before line index (-1 or the number of lines: after the
-// last). DeleteTextBoxLines removes count lines from first on (-1: all of them); GetTextBoxLine
-// gives a line without its line feed. GetCtrlVal gives the whole text.
+// Text boxes. Lines end with a line feed ("\r\n" is taken as one); a final line feed ends the
+// last line without starting another, so "a\nb\n" and "a\nb" both hold the lines "a" and "b",
+// "" holds none and "\n" one empty line. SetCtrlVal appends its text as given; ResetTextBox
+// replaces the whole text; GetCtrlVal gives the whole text and GetNumTextBoxLines counts the
+// lines.
 PLATFORM_API int ResetTextBox(int panel, int control, const char *text);
+// Puts the text in as a line of its own, ended by a line feed, before line index (-1 or the
+// number of lines: after the last).
 PLATFORM_API int InsertTextBoxLine(int panel, int control, int index, const char *text);
+// Removes count lines from first on (-1: all of them); first may be the number of lines when
+// count is 0 or -1.
 PLATFORM_API int DeleteTextBoxLines(int panel, int control, int first, int count);
 PLATFORM_API int GetNumTextBoxLines(int panel, int control, int *lines);
+// A line without its line feed.
 PLATFORM_API int GetTextBoxLine(int panel, int control, int index, char *text, int size);
 
 // Graphs. PlotXY takes float or double arrays (another data type: UIE_BAD_ATTRIBUTE; a negative
 // count or a missing array: UIE_OUT_OF_RANGE), leaves out points that are not finite, and
-// returns a positive plot handle; both axes follow the data of every plot on the graph.
+// returns a positive plot handle; both axes follow the data of every plot on the graph. Point
+// style 0 draws no markers, line styles 1 to 4 are dashed; plot style and point frequency are
+// not used.
 PLATFORM_API int PlotXY(int panel, int control, const void *xArray, const void *yArray,
                         int numberOfPoints, int xDataType, int yDataType, int plotStyle,
                         int pointStyle, int lineStyle, int pointFrequency, int color);
+// Deletes one plot, or every plot for VAL_ALL_PLOTS (an unknown handle is UIE_BAD_HANDLE);
+// refresh VAL_IMMEDIATE_DRAW repaints at once.
 PLATFORM_API int DeleteGraphPlot(int panel, int control, int plotHandle, int refresh);
 
-// Popups. They wait for the user. ConfirmPopup returns 1 for yes, 0 for no.
-// FileSelectPopup returns 0 when cancelled, 1 for an existing file, 2 for a new one; the path
-// is written to pathOut (at most pathSize bytes with its terminator).
+// Popups wait for the user; meanwhile no callback runs and events are kept, as during
+// ProcessDrawEvents. Before InitCVIRTE, and once the session has ended (session.h), they do not
+// wait and give their default answer: 0, no, cancel, no file (a message before InitCVIRTE goes
+// to standard error instead).
 PLATFORM_API int MessagePopup(const char *title, const char *text); // returns 0
+// 1 for yes, 0 for no (Escape and the close button are no).
 PLATFORM_API int ConfirmPopup(const char *title, const char *text);
 // Asks with two answers in the caller's words: 1 for the first, 2 for the second, 0 when the
 // box is closed or Escape is pressed. Tests and scripts answer "1", "2" or anything else for 0.
@@ -253,28 +308,36 @@ enum {
     VAL_DISCARD_ANSWER = 2,
 };
 PLATFORM_API int SaveChangesPopup(const char *title, const char *text);
+// The file dialog, starting in defaultDirectory (null or "": the working directory) with
+// defaultFileName chosen; fileTypeList is "*.dat;*.txt"-like. VAL_SAVE_BUTTON asks for a file
+// to write, VAL_LOAD_BUTTON for an existing one. restrictDirectory keeps the user in the start
+// directory; restrictExtension offers only the listed types (and gives a saved name without an
+// extension the first type's); allowCancel 0 asks again after a cancel; allowMakeDirectory
+// offers a new folder. Returns VAL_NO_FILE_SELECTED (cancelled, or a folder chosen; pathOut
+// ""), VAL_EXISTING_FILE_SELECTED or VAL_NEW_FILE_SELECTED with the path in pathOut.
 PLATFORM_API int FileSelectPopup(const char *defaultDirectory, const char *defaultFileName,
                                  const char *fileTypeList, const char *title, int buttonLabel,
                                  int restrictDirectory, int restrictExtension, int allowCancel,
                                  int allowMakeDirectory, char *pathOut, int pathSize);
 
-// Paths: the program's directory (without a trailing separator), and a directory joined with a
-// name by the platform's separator. A path is never cut, since a cut path names another file:
-// one that does not fit size bytes with its terminator gives UIE_OUT_OF_RANGE and "" (the same
-// holds for FileSelectPopup's pathOut). InitCVIRTE refuses to start a program whose directory
-// is 260 bytes or longer. An installed program (its folder cannot be written, or its data sits
-// in ../share/hourbook/) keeps the user's files elsewhere: GetProjectDir then names
-// $XDG_DATA_HOME/hourbook and GetSettingsDir $XDG_CONFIG_HOME/hourbook (defaults ~/.local/share,
-// ~/.config), made on first use readable by the user alone; UIE_NO_FILE when it could not be
-// made. Run from a folder it can write, both name the program's own directory.
+// Folders for the program's files, without a trailing separator. An installed program (its
+// folder cannot be written, or its data sits in ../share/hourbook/) keeps the user's files
+// elsewhere: GetProjectDir then names $XDG_DATA_HOME/hourbook and GetSettingsDir
+// $XDG_CONFIG_HOME/hourbook (defaults ~/.local/share, ~/.config), made on first use readable
+// by the user alone. Run from a folder it can write, both name the program's own directory.
+// UIE_NO_FILE when the folder could not be made (it is still named, so that a save there fails
+// visibly) or no home folder is known ("").
 PLATFORM_API int GetProjectDir(char *directory, int size);
 PLATFORM_API int GetSettingsDir(char *directory, int size);
 // A path as CP949 text for a message (characters CP949 cannot hold become '?'); never a path.
 PLATFORM_API int PathToText(const char *path, char *text, int size);
+// directory + '/' + fileName; no separator is added after a directory that ends in one, and an
+// empty directory gives the name alone.
 PLATFORM_API int MakePathname(const char *directory, const char *fileName, char *path, int size);
 
-// The clock behind every reading of the time in the program and the toolbox. PlatformLocalTime
-// is localtime: its result is overwritten by the next call, and null for a time it cannot
-// break down.
+// The clock behind every reading of the time in the program and the toolbox (tests may pin
+// it). PlatformTime returns the calendar time, also stored in *out unless out is null.
+// PlatformLocalTime is localtime of *t (null: now): its result is overwritten by the next call,
+// and null for a time it cannot break down.
 PLATFORM_API time_t PlatformTime(time_t *out);
 PLATFORM_API struct tm *PlatformLocalTime(const time_t *t);

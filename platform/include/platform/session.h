@@ -16,5 +16,6 @@ typedef void (*SessionEndCallbackPtr)(int how);
 // Installs fn for the rest of the run (null uninstalls it and gives the signals back their
 // default handling). SESSION_ENDING comes once: after it, popups no longer wait for a person
 // (each takes its default answer, one already open is closed as by Escape) and a second signal
-// ends the process at once. 0, or UIE_NOT_INITIALISED before InitCVIRTE.
+// ends the process at once. 0, or UIE_NOT_INITIALISED before InitCVIRTE or when the signals
+// cannot be routed to the event loop.
 PLATFORM_API int SetSessionEndCallback(SessionEndCallbackPtr fn);
