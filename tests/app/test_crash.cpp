@@ -248,19 +248,22 @@ public:
             return;
         readLog();
         const qint64 now = started_.elapsed();
+        // A program that ended by itself never reaches the moment its kill waits for.
+        const bool ended = process_->state() == QProcess::NotRunning;
         const qint64 anchor = killAfterOp_ > 0 ? opFinishedAt_ : scriptStartedAt_;
-        if (anchor < 0 && killAfterMs_ >= 0)
+        if (anchor < 0 && killAfterMs_ >= 0 && !ended)
             return;
         const qint64 due = killAfterMs_ < 0 ? killAtMs_ : anchor + killAfterMs_;
-        if (now < due)
+        if (now < due && !ended)
             return;
         const qint64 killedAt = started_.elapsed();
-        if (process_->state() != QProcess::NotRunning)
+        if (!ended)
             ::kill(static_cast<pid_t>(process_->processId()), SIGKILL);
         process_->waitForFinished(30000);
         readLog();
-        if (process_->exitStatus() == QProcess::NormalExit)
-            fail("the program ended by itself before the kill");
+        if (ended || process_->exitStatus() == QProcess::NormalExit)
+            fail("the program ended by itself before the kill; its log ends with \"" +
+                 (seenLines_.empty() ? std::string() : seenLines_.back().first) + "\"");
         process_.reset();
         ++kills_;
         --killsLeft_;
@@ -301,7 +304,8 @@ private:
 
     // Some kills come during the start-up itself, the rest once the script runs. Some of those
     // come just past the second after an edit that follows a pause, so that no write of the
-    // journal for earlier edits can have taken it along: there a journal written late shows.
+    // journal for earlier edits can have taken it along, and no save comes after it: there a
+    // journal written late shows.
     void planKill() {
         killAfterOp_ = 0;
         const int roll = std::uniform_int_distribution<int>(0, 99)(random_);
@@ -310,8 +314,8 @@ private:
             killAtMs_ = std::uniform_int_distribution<int>(0, 150)(random_);
         } else if (roll < 27) {
             killAfterMs_ = std::uniform_int_distribution<int>(1300, 2300)(random_);
-        } else if (roll < 42) {
-            killAfterOp_ = std::uniform_int_distribution<int>(2, 6)(random_);
+        } else if (roll < 37) {
+            killAfterOp_ = std::uniform_int_distribution<int>(2, 4)(random_);
             killAfterMs_ = static_cast<int>(kJournalWithinMs) +
                            std::uniform_int_distribution<int>(0, 150)(random_);
         } else {
@@ -330,7 +334,7 @@ private:
             Op op;
             if (count == 0 || (roll < 30 && count < 60)) {
                 op.kind = Op::Append;
-            } else if (roll < 85 || i + 1 == killAfterOp_) {
+            } else if (roll < 85 || (killAfterOp_ > 0 && i + 1 >= killAfterOp_)) {
                 op.kind = Op::Type;
                 op.row = std::uniform_int_distribution<int>(1, count)(random_);
                 op.column = roll % 2 == 0 ? 5 : 6;
