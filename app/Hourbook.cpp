@@ -64,6 +64,7 @@ void Register_Hourbook_Callbacks(void) {
     RegisterPanelCallback("P_DispCB", P_DispCB);
     RegisterCtrlCallback("TableCB", TableCB);
     RegisterCtrlCallback("TimerCB", TimerCB);
+    RegisterCtrlCallback("JournalTimerCB", JournalTimerCB);
     RegisterCtrlCallback("cmdAppend", cmdAppend);
     RegisterCtrlCallback("cmdDelete", cmdDelete);
     RegisterCtrlCallback("cmdStart", cmdStart);

@@ -236,23 +236,13 @@ void Restore(const DAY_RECORD &from, const std::string &owner) {
     Set_Modified(1);
 }
 
-} // namespace
-
-std::string Recovery_Folder(void) {
-    return (As_Path(hourbook_ini_setting.ini_pathname).parent_path() / RECOVERY_FOLDER).string();
+bool Journal_Timer_Running(void) {
+    int running = 0;
+    return GetCtrlAttribute(panelHandle, PANEL_JOURNAL_TIMER, ATTR_ENABLED, &running) >= 0 &&
+           running != 0;
 }
 
-std::string Recovery_Journal_Path(const char *dayFilePath) {
-    return (As_Path(Recovery_Folder()) / (File_Name_Of(dayFilePath) + RECOVERY_JOURNAL_SUFFIX))
-        .string();
-}
-
-std::string Recovery_Previous_Path(const char *dayFilePath) {
-    return (As_Path(Recovery_Folder()) / (File_Name_Of(dayFilePath) + RECOVERY_PREVIOUS_SUFFIX))
-        .string();
-}
-
-void Recovery_Tick(void) {
+void Bring_Journal_Up_To_Date(void) {
     if (hourbook_ini_setting.g_modified == 0) {
         Recovery_Forget();
         return;
@@ -271,8 +261,37 @@ void Recovery_Tick(void) {
     Clear_Problem();
 }
 
+} // namespace
+
+std::string Recovery_Folder(void) {
+    return (As_Path(hourbook_ini_setting.ini_pathname).parent_path() / RECOVERY_FOLDER).string();
+}
+
+std::string Recovery_Journal_Path(const char *dayFilePath) {
+    return (As_Path(Recovery_Folder()) / (File_Name_Of(dayFilePath) + RECOVERY_JOURNAL_SUFFIX))
+        .string();
+}
+
+std::string Recovery_Previous_Path(const char *dayFilePath) {
+    return (As_Path(Recovery_Folder()) / (File_Name_Of(dayFilePath) + RECOVERY_PREVIOUS_SUFFIX))
+        .string();
+}
+
+void Recovery_Changed(void) {
+    // Nothing unsaved and no journal kept: there is nothing to bring up to date.
+    const bool work = hourbook_ini_setting.g_modified != 0 || !journal_owner.empty();
+    if (work && !Journal_Timer_Running())
+        SetCtrlAttribute(panelHandle, PANEL_JOURNAL_TIMER, ATTR_ENABLED, 1);
+}
+
+void Recovery_Tick(void) {
+    if (!Journal_Timer_Running())
+        Bring_Journal_Up_To_Date();
+}
+
 void Recovery_Write_Now(void) {
-    Recovery_Tick();
+    SetCtrlAttribute(panelHandle, PANEL_JOURNAL_TIMER, ATTR_ENABLED, 0);
+    Bring_Journal_Up_To_Date();
 }
 
 void Recovery_Hold(void) {

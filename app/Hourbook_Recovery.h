@@ -21,12 +21,17 @@ std::string Recovery_Folder(void);
 std::string Recovery_Journal_Path(const char *dayFilePath);
 std::string Recovery_Previous_Path(const char *dayFilePath);
 
-// Brings the journal up to date with the record, once a clock tick: writes it when there are
-// unsaved changes it does not hold yet (a burst of edits costs one write), removes it once
-// nothing is unsaved. A write that fails is shown once in the window and tried again on the
-// next tick; editing never waits for it.
+// The record or whether it is unsaved has changed: the journal timer is started unless it
+// already runs, so the journal follows a fifth of a second after the first change it does not
+// hold, and the changes that come meanwhile go with it (a burst of edits costs one write).
+// Nothing ticks while nothing changes.
+void Recovery_Changed(void);
+// Brings the journal up to date with the record: writes it when there are unsaved changes it
+// does not hold yet, removes it once nothing is unsaved. Called on each clock tick, where it
+// leaves the work to the journal timer when that is due; so a write that fails is shown once
+// in the window and tried again on the next clock tick, and editing never waits for it.
 void Recovery_Tick(void);
-// The same at once, for a session that is ending.
+// The same at once, whether or not the journal timer is due: its tick, and a session ending.
 void Recovery_Write_Now(void);
 // The unsaved changes were saved or deliberately dropped: the journal of this session goes now.
 void Recovery_Forget(void);

@@ -5,6 +5,7 @@
 
 #include "Hourbook.h"
 #include "Hourbook_INI.h"
+#include "Hourbook_Recovery.h"
 #include "Hourbook_Undo.h"
 #include "Hourbook_common.h"
 #include "Hourbook_uir.h"
@@ -32,6 +33,7 @@ void Show_Modified_Mark(void) {
 void Set_Modified(int modified) {
     hourbook_ini_setting.g_modified = modified;
     Show_Modified_Mark();
+    Recovery_Changed();
 }
 
 void Record_Changed(void) {

@@ -8,7 +8,7 @@
 
 // Remembers the window title as the program set it; the unsaved mark goes after it.
 void Remember_Title(void);
-// Sets g_modified and shows it after the title.
+// Sets g_modified, shows it after the title and lets the recovery journal follow.
 void Set_Modified(int modified);
 // Puts the title right when g_modified was set elsewhere (cheap when nothing changed).
 void Show_Modified_Mark(void);

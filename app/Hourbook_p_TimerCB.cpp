@@ -19,6 +19,12 @@ int TimerCB(int, int, int event, void *, int, int) {
     return 0;
 }
 
+int JournalTimerCB(int, int, int event, void *, int, int) {
+    if (event == EVENT_TIMER_TICK)
+        Recovery_Write_Now();
+    return 0;
+}
+
 void Proc_Set_Date_Time(int panel, int dateControl, int timeControl) {
     // The last values written. No day of the month is 0; no second is -1, so the first call
     // writes both labels whatever the time.

@@ -23,6 +23,9 @@
 #define PANEL_SAVED 15
 // Shown only while the recovery journal or a previous version cannot be written.
 #define PANEL_RECOVERY_STATUS 40
+// Started by a change to the record, stopped by its own tick: the journal follows the record
+// that soon after the first change it does not hold.
+#define PANEL_JOURNAL_TIMER 41
 
 // Main panel: day navigation beside the record date.
 #define PANEL_PREV_DAY 30

@@ -1,6 +1,7 @@
 // What the recovery journal costs: bytes written per edit and time per write for a full day of
-// 100 items, on the folder given (default: a fresh folder under /tmp), plus the cost of a tick
-// that finds nothing new. Prints figures; it asserts nothing.
+// 100 items, on the folder given (default: a fresh folder under /tmp), plus the cost of a clock
+// tick that finds nothing new. Writes go the way the journal timer's tick takes them. Prints
+// figures; it asserts nothing.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -79,7 +80,7 @@ int main(int argc, char **argv) {
     for (int i = 0; i < kWrites; ++i) {
         std::snprintf(items[i % r.count].details, sizeof items[0].details, "edit %d", i);
         const auto start = Clock::now();
-        Recovery_Tick();
+        Recovery_Write_Now();
         writes.push_back(ms(Clock::now() - start));
         std::error_code ec;
         bytes += fs::file_size(journal, ec);
@@ -90,20 +91,20 @@ int main(int argc, char **argv) {
         Recovery_Tick();
         idle.push_back(ms(Clock::now() - start));
     }
-    // Ten edits inside one tick: one write.
+    // Ten edits within the journal timer's wait: one write.
     for (int i = 0; i < 10; ++i)
         std::snprintf(items[i].tag, sizeof items[0].tag, "burst %d", i);
     const auto before = fs::last_write_time(journal);
-    Recovery_Tick();
+    Recovery_Write_Now();
     const bool wrote = fs::last_write_time(journal) != before;
     const std::uintmax_t burst = wrote ? fs::file_size(journal) : 0;
 
     std::printf("journal of a %d-item day in %s\n", r.count, folder.c_str());
-    std::printf("bytes written per edit (one edit a tick): %ju\n",
+    std::printf("bytes written per edit (one edit a write): %ju\n",
                 static_cast<std::uintmax_t>(bytes / kWrites));
-    std::printf("bytes written per edit (a burst of 10 within a tick): %ju\n", burst / 10);
+    std::printf("bytes written per edit (a burst of 10 within one wait): %ju\n", burst / 10);
     report("write (temp + fsync + rename + dir)", writes);
-    report("tick with nothing new", idle);
+    report("clock tick with nothing new", idle);
 
     Recovery_Forget();
     if (own)

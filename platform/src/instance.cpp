@@ -1,21 +1,25 @@
-// One running copy per user and program. The first copy holds a lock file in the user's
+// One running copy per user and program. The first copy holds a lock on a file in the user's
 // runtime directory and listens on a local socket beside it; a later copy finds the lock held
 // and, when asked to, tells the first copy through the socket to bring its main panel to the
-// front. A lock left by a crashed copy names a process that no longer runs and is taken over.
+// front. The lock is the kernel's, held by the open file: it goes with the process however that
+// ends, so nothing a killed copy left half written can keep the program from starting.
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
 #include <QMainWindow>
 #include <QStandardPaths>
 #include <QThread>
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
 #include <memory>
 #include <string>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include "platform/platform.h"
@@ -28,9 +32,18 @@ const char activateRequest[] = "activate\n";
 const char activateReply[] = "ok\n";
 const int replyTimeoutMs = 3000;
 
+// The open lock file; closing it lets go of the lock.
+struct LockFile {
+    explicit LockFile(int descriptor) : fd(descriptor) {}
+    ~LockFile() { ::close(fd); }
+    LockFile(const LockFile &) = delete;
+    LockFile &operator=(const LockFile &) = delete;
+    int fd;
+};
+
 struct Held {
     std::string key;
-    std::unique_ptr<QLockFile> lock;
+    std::unique_ptr<LockFile> lock;
     std::unique_ptr<QLocalServer> server;
 };
 Held held;
@@ -149,11 +162,13 @@ int CheckForDuplicateAppInstance(int activateOtherInstance, int *otherInstanceIs
         return UIE_NO_FILE;
     const QString base = QDir(directory).filePath(baseName(key));
 
-    auto lock = std::make_unique<QLockFile>(base + QStringLiteral(".lock"));
-    // Only a live process keeps the lock: staleness by age is off, a dead owner is detected.
-    lock->setStaleLockTime(0);
-    if (!lock->tryLock(0)) {
-        if (lock->error() != QLockFile::LockFailedError)
+    const int fd = ::open(QFile::encodeName(base + QStringLiteral(".lock")).constData(),
+                          O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return UIE_NO_FILE;
+    auto lock = std::make_unique<LockFile>(fd);
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK)
             return UIE_NO_FILE;
         if (otherInstanceIsRunning)
             *otherInstanceIsRunning = 1;

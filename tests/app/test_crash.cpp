@@ -1,6 +1,6 @@
 // The built program killed under the user: SIGTERM while editing ends it cleanly with the edit
 // kept; kill -9 at random moments, while items are recorded and saved, never leaves a
-// half-written day file or journal and never loses an edit older than the journal's tick.
+// half-written day file or journal and never loses an edit made more than a second before.
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -34,9 +34,11 @@ namespace fs = std::filesystem;
 
 const char *const kDay = "2026-03-14";
 const char *const kDayFile = "HB_20260314.dat";
-// Edits older than this at the kill must have reached the journal: one tick of the clock (at
-// most a second) plus room for the write to finish and for this harness to see the edit late.
-constexpr qint64 kJournalWithinMs = 1000 + 250;
+// Edits older than this at the kill must have reached the journal. An edit counts from when
+// this harness saw the next command begin, which is never before the edit was done, and the
+// kill from just before the signal was sent: the harness's own lag can only make an edit look
+// younger than it is, never ask of the program more than the second.
+constexpr qint64 kJournalWithinMs = 1000;
 
 // The built program with its libraries and resource file, copied into folder so that its
 // settings, day files and recovery folder land there.
@@ -223,6 +225,7 @@ public:
             killsLeft_ = 0;
             return;
         }
+        planKill();
         planScript();
         process_ = std::make_unique<QProcess>();
         process_->setProcessEnvironment(
@@ -234,17 +237,8 @@ public:
         seenLines_.clear();
         started_.start();
         scriptStartedAt_ = -1;
-        // Some kills come during the start-up itself, the rest once the script runs.
-        std::uniform_int_distribution<int> percent(0, 99);
-        const int roll = percent(random_);
-        if (roll < 15) {
-            killAfterStart_ = -1;
-            killAtMs_ = std::uniform_int_distribution<int>(0, 150)(random_);
-        } else if (roll < 27) {
-            killAfterStart_ = std::uniform_int_distribution<int>(1300, 2300)(random_);
-        } else {
-            killAfterStart_ = std::uniform_int_distribution<int>(0, 250)(random_);
-        }
+        actionsSeen_ = 0;
+        opFinishedAt_ = -1;
         process_->start(folder_ + "/Hourbook", {});
     }
 
@@ -254,18 +248,22 @@ public:
             return;
         readLog();
         const qint64 now = started_.elapsed();
-        if (scriptStartedAt_ < 0 && killAfterStart_ >= 0)
+        // A program that ended by itself never reaches the moment its kill waits for.
+        const bool ended = process_->state() == QProcess::NotRunning;
+        const qint64 anchor = killAfterOp_ > 0 ? opFinishedAt_ : scriptStartedAt_;
+        if (anchor < 0 && killAfterMs_ >= 0 && !ended)
             return;
-        const qint64 due = killAfterStart_ < 0 ? killAtMs_ : scriptStartedAt_ + killAfterStart_;
-        if (now < due)
+        const qint64 due = killAfterMs_ < 0 ? killAtMs_ : anchor + killAfterMs_;
+        if (now < due && !ended)
             return;
-        if (process_->state() != QProcess::NotRunning)
+        const qint64 killedAt = started_.elapsed();
+        if (!ended)
             ::kill(static_cast<pid_t>(process_->processId()), SIGKILL);
         process_->waitForFinished(30000);
-        const qint64 killedAt = started_.elapsed();
         readLog();
-        if (process_->exitStatus() == QProcess::NormalExit)
-            fail("the program ended by itself before the kill");
+        if (ended || process_->exitStatus() == QProcess::NormalExit)
+            fail("the program ended by itself before the kill; its log ends with \"" +
+                 (seenLines_.empty() ? std::string() : seenLines_.back().first) + "\"");
         process_.reset();
         ++kills_;
         --killsLeft_;
@@ -304,6 +302,27 @@ private:
         return emptyDay_;
     }
 
+    // Some kills come during the start-up itself, the rest once the script runs. Some of those
+    // come just past the second after an edit that follows a pause, so that no write of the
+    // journal for earlier edits can have taken it along, and no save comes after it: there a
+    // journal written late shows.
+    void planKill() {
+        killAfterOp_ = 0;
+        const int roll = std::uniform_int_distribution<int>(0, 99)(random_);
+        if (roll < 15) {
+            killAfterMs_ = -1;
+            killAtMs_ = std::uniform_int_distribution<int>(0, 150)(random_);
+        } else if (roll < 27) {
+            killAfterMs_ = std::uniform_int_distribution<int>(1300, 2300)(random_);
+        } else if (roll < 37) {
+            killAfterOp_ = std::uniform_int_distribution<int>(2, 4)(random_);
+            killAfterMs_ = static_cast<int>(kJournalWithinMs) +
+                           std::uniform_int_distribution<int>(0, 150)(random_);
+        } else {
+            killAfterMs_ = std::uniform_int_distribution<int>(0, 250)(random_);
+        }
+    }
+
     void planScript() {
         ops_.clear();
         states_.assign(1, startState_);
@@ -315,7 +334,7 @@ private:
             Op op;
             if (count == 0 || (roll < 30 && count < 60)) {
                 op.kind = Op::Append;
-            } else if (roll < 85) {
+            } else if (roll < 85 || (killAfterOp_ > 0 && i + 1 >= killAfterOp_)) {
                 op.kind = Op::Type;
                 op.row = std::uniform_int_distribution<int>(1, count)(random_);
                 op.column = roll % 2 == 0 ? 5 : 6;
@@ -327,8 +346,10 @@ private:
             ops_.push_back(op);
             states_.push_back(record);
             script += scriptLine(op) + "\n";
-            script += "wait " +
-                      std::to_string(std::uniform_int_distribution<int>(10, 120)(random_)) + "\n";
+            const int pause = i + 2 == killAfterOp_
+                                  ? static_cast<int>(kJournalWithinMs) + 300
+                                  : std::uniform_int_distribution<int>(10, 120)(random_);
+            script += "wait " + std::to_string(pause) + "\n";
         }
         script += "wait 600000\n";
         testfiles::writeAll((folder_ + "/crash.script").toStdString(), script);
@@ -345,6 +366,10 @@ private:
             seenLines_.push_back({line, started_.elapsed()});
             if (line == "script\tstart" && scriptStartedAt_ < 0)
                 scriptStartedAt_ = started_.elapsed();
+            // The action after op k, the wait, is action 2 + 2k (see opsFinishedBefore).
+            if (line.rfind("action\t", 0) == 0 && ++actionsSeen_ == 2 + 2 * killAfterOp_ &&
+                killAfterOp_ > 0)
+                opFinishedAt_ = seenLines_.back().second;
             from = end + 1;
         }
         logSeen_ = from;
@@ -435,7 +460,12 @@ private:
     std::unique_ptr<QProcess> process_;
     QElapsedTimer started_;
     qint64 scriptStartedAt_ = -1;
-    int killAfterStart_ = 0; // after the script started; -1: killAtMs_ after the start instead
+    // After the script started, or after op killAfterOp_ was seen finished when that is above
+    // 0; -1: killAtMs_ after the start instead.
+    int killAfterMs_ = 0;
+    int killAfterOp_ = 0;
+    qint64 opFinishedAt_ = -1;
+    int actionsSeen_ = 0;
     int killAtMs_ = 0;
     bool expectOffer_ = false;
     std::string startState_;

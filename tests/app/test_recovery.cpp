@@ -1,6 +1,10 @@
 // The recovery journal, the start-up offer and the previous version of a replaced day file,
 // driven as a user drives the program: real clicks, cell edits and menu items on the shown
-// main panel, timer ticks of the real timer control, popups answered through the test seam.
+// main panel, ticks of the real timer controls, popups answered through the test seam.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -34,7 +38,15 @@ protected:
     std::string journal() const { return file("recovery/HB_20040505.dat.journal"); }
     std::string previous() const { return file("recovery/HB_20040505.dat.prev"); }
 
+    // The clock's tick, and the tick of the journal timer that a change starts.
     static void tick() { ASSERT_EQ(platform_test::fireTimer(panelHandle, PANEL_TIMER), 0); }
+    static void journalTick() {
+        ASSERT_EQ(platform_test::fireTimer(panelHandle, PANEL_JOURNAL_TIMER), 0)
+            << "the journal timer is not running";
+    }
+    static bool journalTimerRunning() {
+        return platform_test::timerInterval(panelHandle, PANEL_JOURNAL_TIMER) >= 0;
+    }
     static void click(int control) {
         ASSERT_EQ(platform_test::clickButton(panelHandle, control), 0) << control;
     }
@@ -93,9 +105,9 @@ struct EditCase {
     void (*edit)();
 };
 
-// Every kind of change to the record reaches the journal on the next tick of the clock, which
-// the resource file makes tick at least once a second.
-TEST_F(Recovery, EveryKindOfEditReachesTheJournalOnTheNextTick) {
+// Every kind of change to the record starts the journal timer, and its tick writes the
+// record; the clock's tick in between leaves the write to it, so the change costs one write.
+TEST_F(Recovery, EveryKindOfEditStartsTheJournalTimerWhoseTickWritesTheRecord) {
     const EditCase cases[] = {
         {"append", [] { click(PANEL_CMD_APPEND); }},
         {"stamp start",
@@ -111,43 +123,79 @@ TEST_F(Recovery, EveryKindOfEditReachesTheJournalOnTheNextTick) {
         {"cell edit", [] { type(5, 1, "회의 준비"); }},
         {"second append", [] { click(PANEL_CMD_APPEND); }},
         {"delete", [] { click(PANEL_CMD_DELETE); }},
+        {"undo", [] { choose("mnuEUndo"); }},
+        {"redo", [] { choose("mnuERedo"); }},
     };
     for (const EditCase &c : cases) {
         SCOPED_TRACE(c.name);
         const std::string before = testfiles::exists(journal()) ? dayFileBytes(journal()) : "";
         c.edit();
         ASSERT_EQ(hourbook_ini_setting.g_modified, 1);
-        EXPECT_EQ(testfiles::exists(journal()) ? dayFileBytes(journal()) : "", before)
-            << "nothing is written before the tick";
+        const int wait = platform_test::timerInterval(panelHandle, PANEL_JOURNAL_TIMER);
+        EXPECT_GT(wait, 0) << "the change started the journal timer";
+        EXPECT_LE(wait, 250) << "a quarter of a second at most, well within the second allowed";
         tick();
+        EXPECT_EQ(testfiles::exists(journal()) ? dayFileBytes(journal()) : "", before)
+            << "nothing is written before the journal timer's tick";
+        journalTick();
         EXPECT_EQ(dayFileBytes(journal()), recordBytes(hourbook_data));
+        EXPECT_FALSE(journalTimerRunning()) << "one tick a change";
     }
     EXPECT_EQ(hourbook_data.count, 1);
     EXPECT_STREQ(hourbook_data.items[0].summary, "회의 준비");
     EXPECT_TRUE(popupsOf("message").empty());
 }
 
-TEST_F(Recovery, ABurstOfEditsCostsOneWriteAndAnIdleTickNone) {
+TEST_F(Recovery, ABurstOfEditsCostsOneWriteAndNothingTicksWhileNothingChanges) {
+    EXPECT_FALSE(journalTimerRunning()) << "a fresh day has nothing to journal";
     click(PANEL_CMD_APPEND);
+    const int wait = platform_test::timerInterval(panelHandle, PANEL_JOURNAL_TIMER);
     type(3, 1, "업무");
     type(4, 1, "A");
-    tick();
+    EXPECT_EQ(platform_test::timerInterval(panelHandle, PANEL_JOURNAL_TIMER), wait)
+        << "later edits of the burst do not put the write off";
+    journalTick();
     const ino_t written = inode(journal());
     ASSERT_NE(written, 0u);
+    EXPECT_EQ(dayFileBytes(journal()), recordBytes(hourbook_data));
     // Every write replaces the file through a new one, so an unchanged inode means no write.
     tick();
     tick();
     EXPECT_EQ(inode(journal()), written);
+    EXPECT_FALSE(journalTimerRunning());
     type(4, 1, "B");
-    tick();
+    journalTick();
     EXPECT_NE(inode(journal()), written);
+}
+
+// With the clock stopped, the journal timer alone brings an edit to the journal within the
+// second, through the real event loop.
+TEST_F(Recovery, AnEditReachesTheJournalWithinASecondWithoutTheClock) {
+    ASSERT_EQ(SetCtrlAttribute(panelHandle, PANEL_TIMER, ATTR_ENABLED, 0), 0);
+    ASSERT_LT(platform_test::timerInterval(panelHandle, PANEL_TIMER), 0);
+    QElapsedTimer since;
+    since.start();
+    click(PANEL_CMD_APPEND);
+    type(5, 1, "burst");
+    EXPECT_FALSE(testfiles::exists(journal())) << "the write waits for the burst";
+
+    bool late = false;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, [&late] { late = true; });
+    deadline.start(1000);
+    while (!late && journalTimerRunning())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    EXPECT_LT(since.elapsed(), 1000);
+    EXPECT_EQ(dayFileBytes(journal()), recordBytes(hourbook_data));
+    EXPECT_STREQ(hourbook_data.items[0].summary, "burst");
 }
 
 TEST_F(Recovery, TheJournalHoldsTheRecordInTheDayFileFormatAndNamesItsDayFile) {
     apptest::pinTime(9, 30, 0);
     click(PANEL_CMD_APPEND);
     type(5, 1, "summary");
-    tick();
+    journalTick();
     EXPECT_EQ(testfiles::readAll(journal()),
               header(10, 2004, 5, 5, 1) +
                   daybytes::item(9 * 3600 + 30 * 60, -1, "", "", "summary", " "));
@@ -176,16 +224,16 @@ TEST_F(Recovery, TheJournalIsRemovedOnceNothingIsUnsaved) {
              platform_test::queueAnswers({"discard"});
              choose("mnuFNew");
          }},
-        {"undo back to the saved record, then a tick",
+        {"undo back to the saved record, then the journal timer's tick",
          [] {
              choose("mnuEUndo");
-             tick();
+             journalTick();
          }},
     };
     for (const EndCase &c : cases) {
         SCOPED_TRACE(c.name);
         click(PANEL_CMD_APPEND);
-        tick();
+        journalTick();
         ASSERT_TRUE(testfiles::exists(journal()));
         c.end();
         EXPECT_EQ(hourbook_ini_setting.g_modified, 0);
@@ -202,7 +250,7 @@ TEST_F(Recovery, ClosingWithoutSavingRemovesTheJournalAndClosingWithSavingToo) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.answer);
         click(PANEL_CMD_APPEND);
-        tick();
+        journalTick();
         ASSERT_TRUE(testfiles::exists(journal()));
         platform_test::queueAnswers({c.answer});
         ASSERT_EQ(platform_test::closeWindow(panelHandle), 0);
@@ -247,6 +295,8 @@ TEST_F(Recovery, StartUpOffersANewerJournalAndRestoreShowsItUnsaved) {
 
     // The journal is this record already; it stays until a save.
     const ino_t journaled = inode(journal());
+    if (journalTimerRunning())
+        journalTick();
     tick();
     EXPECT_EQ(inode(journal()), journaled);
     choose("mnuFSave");
@@ -300,7 +350,7 @@ TEST_F(Recovery, AJournalLeftForLaterIsSetAsideNotOverwrittenByNewEdits) {
     platform_test::queueAnswers({""});
     Recovery_Offer_At_Start();
     click(PANEL_CMD_APPEND);
-    tick();
+    journalTick();
     EXPECT_EQ(testfiles::readAll(journal() + ".old"), unsaved);
     EXPECT_EQ(dayFileBytes(journal()), recordBytes(hourbook_data));
 }
@@ -386,6 +436,8 @@ TEST_F(Recovery, AJournalThatCannotBeWrittenIsShownOnceInTheWindowAndTriedAgain)
     // A file where the folder should be: nothing can be written into it.
     testfiles::writeAll(file("recovery"), "in the way");
     click(PANEL_CMD_APPEND);
+    journalTick();
+    EXPECT_FALSE(journalTimerRunning()) << "the retries come with the clock";
     for (int i = 0; i < 5; ++i)
         tick();
     EXPECT_TRUE(platform_test::popupCalls().empty()) << "no popup, let alone one a tick";
@@ -395,8 +447,10 @@ TEST_F(Recovery, AJournalThatCannotBeWrittenIsShownOnceInTheWindowAndTriedAgain)
     EXPECT_NE(platform_test::shownText(panelHandle, PANEL_RECOVERY_STATUS).find("복구 파일"),
               std::string::npos);
 
-    // Editing goes on meanwhile, and the next tick after the way is clear writes everything.
+    // Editing goes on meanwhile and fails the same way; the clock's next tick after the way is
+    // clear writes everything.
     type(5, 1, "still typing");
+    journalTick();
     fs::remove(file("recovery"));
     tick();
     EXPECT_EQ(dayFileBytes(journal()), recordBytes(hourbook_data));
@@ -411,7 +465,7 @@ TEST_F(Recovery, TheFolderFollowsTheSettingsFile) {
                   "%s/Hourbook.ini", settings.c_str());
     EXPECT_EQ(Recovery_Folder(), settings + "/recovery");
     click(PANEL_CMD_APPEND);
-    tick();
+    journalTick();
     EXPECT_TRUE(testfiles::exists(settings + "/recovery/HB_20040505.dat.journal"));
     EXPECT_FALSE(testfiles::exists(journal()));
 }
@@ -421,6 +475,7 @@ TEST_F(Recovery, ALogoutThatMayBeCancelledKeepsJournalAndSettingsAndRunsOn) {
     type(5, 1, "before the logout");
     Hourbook_Session_End(SESSION_SAVING);
     EXPECT_EQ(dayFileBytes(journal()), recordBytes(hourbook_data)) << "written at once, no tick";
+    EXPECT_FALSE(journalTimerRunning()) << "nothing left for it to write";
     EXPECT_TRUE(testfiles::exists(file("Hourbook.ini")));
     // Still running: the next save removes the journal as ever.
     choose("mnuFSave");

@@ -62,6 +62,36 @@ TEST(SingleInstance, LockOfACrashedCopyDoesNotBlockANewStart) {
     EXPECT_TRUE(contains(next.log(), "instance\tactivate\t1"));
 }
 
+struct LeftBehindCase {
+    const char *name;
+    const char *lock;   // the lock file's content
+    const char *rmlock; // the content of a file beside it with ".rmlock" added; null: none
+};
+
+// A copy killed at any moment of its start-up leaves whatever it had written so far; none of
+// it may keep the program from starting again.
+TEST(SingleInstance, WhatAKilledCopyLeftBehindNeverBlocksANewStart) {
+    const LeftBehindCase cases[] = {
+        {"lock left empty: killed while taking it", "", nullptr},
+        {"owner cut short", "12", nullptr},
+        {"owner gone, its removal left half done", "999999999\nhb_services_probe\n\n", ""},
+    };
+    const std::string folder = probe::runtimeDir() + "/hb-instances";
+    mkdir(folder.c_str(), 0700);
+    int n = 0;
+    for (const LeftBehindCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string key = probe::uniqueKey("left") + "-" + std::to_string(++n);
+        testfiles::writeAll(folder + "/" + key + ".lock", c.lock);
+        if (c.rmlock != nullptr)
+            testfiles::writeAll(folder + "/" + key + ".lock.rmlock", c.rmlock);
+        Probe next("next", "", key);
+        next.start();
+        EXPECT_TRUE(next.waitReady()) << "refused by what a dead copy left";
+        EXPECT_FALSE(contains(next.log(), refusedPopup));
+    }
+}
+
 TEST(SingleInstance, RunningCopyBringsItsMainPanelBackFromTheTaskbar) {
     qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(probe::runtimeDir()));
     const std::string key = probe::uniqueKey("self");
