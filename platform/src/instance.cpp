@@ -21,6 +21,7 @@
 #include "platform/platform.h"
 #include "registry.h"
 #include "seam.h"
+#include "userdirs.h"
 
 namespace {
 
@@ -144,7 +145,8 @@ int CheckForDuplicateAppInstance(int activateOtherInstance, int *otherInstanceIs
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (runtime.isEmpty())
         return UIE_NO_FILE;
-    const QString directory = QDir(runtime).filePath(QStringLiteral("hb-instances"));
+    // The package's own folder in the runtime directory, as its data and settings have theirs.
+    const QString directory = QDir(runtime).filePath(QString::fromUtf8(userdirs::packageName()));
     if (!QDir().mkpath(directory))
         return UIE_NO_FILE;
     const QString base = QDir(directory).filePath(baseName(key));
