@@ -1,4 +1,8 @@
-#include "internal.h"
+#include "controls.h"
+
+#include "boundary.h"
+#include "panels.h"
+#include "registry.h"
 
 #include <QAbstractButton>
 #include <QApplication>

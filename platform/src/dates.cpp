@@ -1,6 +1,7 @@
 // Date controls: the date picker (a date field with a calendar popup) and the calendar whose
 // dates can be marked. Both hand their date over as "YYYY-MM-DD" text.
-#include "internal.h"
+#include "boundary.h"
+#include "registry.h"
 
 #include <QCalendarWidget>
 #include <QDateEdit>

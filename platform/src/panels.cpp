@@ -1,4 +1,8 @@
-#include "internal.h"
+#include "panels.h"
+
+#include "boundary.h"
+#include "controls.h"
+#include "registry.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

@@ -2,7 +2,8 @@
 // user's action sets off (signals, delegates, the panel window's event handlers) runs.
 #include "platform/testing.h"
 
-#include "internal.h"
+#include "panels.h"
+#include "registry.h"
 #include "textcodec.h"
 
 #include <QAbstractButton>

@@ -3,8 +3,9 @@
 #include <QTableWidget>
 #include <QTimer>
 
-#include "internal.h"
+#include "boundary.h"
 #include "platform/testing.h"
+#include "registry.h"
 
 namespace platform_test {
 

@@ -8,9 +8,9 @@
 #include <QTableView>
 #include <QTableWidget>
 
-#include "internal.h"
 #include "platform/more_controls.h"
 #include "platform/testing.h"
+#include "registry.h"
 
 namespace {
 

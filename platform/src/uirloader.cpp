@@ -1,4 +1,5 @@
-#include "internal.h"
+#include "panels.h"
+#include "registry.h"
 
 #include <QAbstractScrollArea>
 #include <QCoreApplication>
