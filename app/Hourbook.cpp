@@ -34,6 +34,8 @@ Point g_cell;
 int Hourbook_main(int, char *argv[]) {
     if (InitCVIRTE(nullptr, argv, nullptr) == 0)
         return -1;
+    if (!Locate_Hourbook_Files())
+        return -1;
     QS_Check_DualAppInstance();
 
     Register_Hourbook_Callbacks();
