@@ -25,16 +25,16 @@
 
 namespace {
 
-const char activateRequest[] = "activate\n";
-const char activateReply[] = "ok\n";
-const int replyTimeoutMs = 3000;
+constexpr char kActivateRequest[] = "activate\n";
+constexpr char kActivateReply[] = "ok\n";
+constexpr int kReplyTimeoutMs = 3000;
 
 struct Held {
     std::string key;
     std::unique_ptr<QLockFile> lock;
     std::unique_ptr<QLocalServer> server;
 };
-Held held;
+Held g_held;
 
 std::string programName() {
     QString name;
@@ -98,9 +98,9 @@ void serve(QLocalServer *server) {
             QObject::connect(peer, &QLocalSocket::readyRead, peer, [peer] {
                 if (!peer->canReadLine())
                     return;
-                if (peer->readLine() == activateRequest)
+                if (peer->readLine() == kActivateRequest)
                     bringMainPanelToFront();
-                peer->write(activateReply);
+                peer->write(kActivateReply);
                 peer->flush();
                 peer->disconnectFromServer();
             });
@@ -114,16 +114,16 @@ void askToActivate(const QString &socketPath) {
     QLocalSocket socket;
     for (int attempt = 0; attempt < 20; ++attempt) {
         socket.connectToServer(socketPath);
-        if (socket.waitForConnected(replyTimeoutMs / 20))
+        if (socket.waitForConnected(kReplyTimeoutMs / 20))
             break;
         socket.abort();
-        QThread::msleep(replyTimeoutMs / 20);
+        QThread::msleep(kReplyTimeoutMs / 20);
     }
     if (socket.state() != QLocalSocket::ConnectedState)
         return;
-    socket.write(activateRequest);
-    socket.waitForBytesWritten(replyTimeoutMs);
-    while (!socket.canReadLine() && socket.waitForReadyRead(replyTimeoutMs)) {
+    socket.write(kActivateRequest);
+    socket.waitForBytesWritten(kReplyTimeoutMs);
+    while (!socket.canReadLine() && socket.waitForReadyRead(kReplyTimeoutMs)) {
     }
     socket.disconnectFromServer();
 }
@@ -137,10 +137,10 @@ int CheckForDuplicateAppInstance(int activateOtherInstance, int *otherInstanceIs
         return UIE_NOT_INITIALISED;
 
     const std::string key = instanceKey();
-    if (held.lock && held.key == key)
+    if (g_held.lock && g_held.key == key)
         return UIE_NO_ERROR; // this process is the running copy
-    held.server.reset();
-    held.lock.reset();
+    g_held.server.reset();
+    g_held.lock.reset();
 
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (runtime.isEmpty())
@@ -164,14 +164,14 @@ int CheckForDuplicateAppInstance(int activateOtherInstance, int *otherInstanceIs
         return UIE_NO_ERROR;
     }
 
-    held.key = key;
-    held.lock = std::move(lock);
-    held.server = std::make_unique<QLocalServer>();
-    held.server->setSocketOptions(QLocalServer::UserAccessOption);
+    g_held.key = key;
+    g_held.lock = std::move(lock);
+    g_held.server = std::make_unique<QLocalServer>();
+    g_held.server->setSocketOptions(QLocalServer::UserAccessOption);
     const QString socketPath = base + QStringLiteral(".sock");
     QLocalServer::removeServer(socketPath); // left by a crashed copy; we hold the lock now
     // Without the socket this copy still guards against others; it only cannot be activated.
-    if (held.server->listen(socketPath))
-        serve(held.server.get());
+    if (g_held.server->listen(socketPath))
+        serve(g_held.server.get());
     return UIE_NO_ERROR;
 }

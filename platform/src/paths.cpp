@@ -64,13 +64,13 @@ int userFolder(std::string (*choose)(const std::string &, bool *), char *directo
 namespace paths {
 
 std::string programDirProblem() {
-    const std::size_t pathBuffer = 260;
+    constexpr std::size_t kPathBuffer = 260;
     const std::string dir = executableDir();
-    if (dir.size() < pathBuffer)
+    if (dir.size() < kPathBuffer)
         return std::string();
     return "the program's folder path is " + std::to_string(dir.size()) +
            " bytes long; move the program to a folder whose path is shorter than " +
-           std::to_string(pathBuffer) + " bytes";
+           std::to_string(kPathBuffer) + " bytes";
 }
 
 } // namespace paths

@@ -15,7 +15,7 @@
 namespace {
 
 // Set once the session has ended: nobody is left to answer.
-bool nobodyAnswers = false;
+bool g_nobodyAnswers = false;
 
 std::string text(const char *s) {
     return s ? std::string(s) : std::string();
@@ -81,11 +81,11 @@ QWidget *ownerWindow() {
 }
 
 bool neverWait() {
-    return nobodyAnswers || seam::popupsNeverWait();
+    return g_nobodyAnswers || seam::popupsNeverWait();
 }
 
 void stopWaiting() {
-    nobodyAnswers = true;
+    g_nobodyAnswers = true;
 }
 
 } // namespace popups
@@ -153,7 +153,7 @@ int SaveChangesPopup(const char *title, const char *message) {
         return VAL_CANCEL_ANSWER;
     }
     const int result = askSaveChanges(title, message);
-    static const char *const names[] = {"cancel", "save", "discard"};
-    seam::recordPopup(call, names[result], result);
+    constexpr const char *kNames[] = {"cancel", "save", "discard"};
+    seam::recordPopup(call, kNames[result], result);
     return result;
 }

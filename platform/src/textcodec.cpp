@@ -98,7 +98,7 @@ QString fromCp949(const char *bytes, std::size_t length) {
     Converter &c = decoder();
     if (!c.ok())
         return QString::fromLatin1(bytes, static_cast<int>(length));
-    static const char replacement[] = "\xEF\xBF\xBD"; // U+FFFD in UTF-8
+    constexpr char kReplacement[] = "\xEF\xBF\xBD"; // U+FFFD in UTF-8
     QByteArray utf8;
     utf8.reserve(static_cast<int>(length * 3 / 2));
     std::size_t pos = 0;
@@ -108,7 +108,7 @@ QString fromCp949(const char *bytes, std::size_t length) {
         pos += used;
         if (reason == 0)
             break;
-        utf8.append(replacement);
+        utf8.append(kReplacement);
         if (reason == EINVAL) // a lead byte cut off at the end
             break;
         // A bad pair swallows both bytes unless the second one is plain ASCII, which then

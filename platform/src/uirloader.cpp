@@ -406,7 +406,7 @@ LoadError build(const QJsonObject &desc, int parentPanel, int resourceId, Built 
     return {};
 }
 
-int nextMenuBar = 1;
+int g_nextMenuBar = 1;
 
 } // namespace
 
@@ -425,7 +425,7 @@ int LoadPanel(int parentPanel, const char *fileName, int resourceId) {
 
     // From here on nothing can fail: the panel becomes visible to the program.
     if (!built.panel->menuItems.empty())
-        built.panel->menuBar = nextMenuBar++;
+        built.panel->menuBar = g_nextMenuBar++;
     QMainWindow *window = built.window.release();
     registry::Panel &panel = registry::addPanel(std::move(built.panel));
     panels::bindWindow(window, panel.handle);
