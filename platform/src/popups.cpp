@@ -17,10 +17,6 @@ namespace {
 // Set once the session has ended: nobody is left to answer.
 bool g_nobodyAnswers = false;
 
-std::string text(const char *s) {
-    return s ? std::string(s) : std::string();
-}
-
 // Shows a message box; true when the user chose yes (or acknowledged a message). A box whose
 // window went away before it was answered counts as no.
 bool ask(QMessageBox::Icon icon, const char *title, const char *message, bool question) {
@@ -88,13 +84,18 @@ void stopWaiting() {
     g_nobodyAnswers = true;
 }
 
+platform_test::PopupCall record(const char *kind, const char *title, const char *text) {
+    platform_test::PopupCall call;
+    call.kind = kind;
+    call.title = title ? title : "";
+    call.text = text ? text : "";
+    return call;
+}
+
 } // namespace popups
 
 int MessagePopup(const char *title, const char *message) {
-    platform_test::PopupCall call;
-    call.kind = "message";
-    call.title = text(title);
-    call.text = text(message);
+    platform_test::PopupCall call = popups::record("message", title, message);
     std::string answer;
     if (seam::takeAnswer(&answer)) {
         call.answered = true;
@@ -113,10 +114,7 @@ int MessagePopup(const char *title, const char *message) {
 }
 
 int ConfirmPopup(const char *title, const char *message) {
-    platform_test::PopupCall call;
-    call.kind = "confirm";
-    call.title = text(title);
-    call.text = text(message);
+    platform_test::PopupCall call = popups::record("confirm", title, message);
     std::string answer;
     if (seam::takeAnswer(&answer)) {
         call.answered = true;
@@ -135,10 +133,7 @@ int ConfirmPopup(const char *title, const char *message) {
 
 // Unanswered, the question is cancelled: the changes stay and so does the window.
 int SaveChangesPopup(const char *title, const char *message) {
-    platform_test::PopupCall call;
-    call.kind = "save";
-    call.title = text(title);
-    call.text = text(message);
+    platform_test::PopupCall call = popups::record("save", title, message);
     std::string answer;
     if (seam::takeAnswer(&answer)) {
         call.answered = true;
