@@ -91,17 +91,21 @@ TEST(LoadPanel, RejectsBadFilesAndLeavesNothingBehind) {
     EXPECT_GT(LoadPanel(0, path.c_str(), 2), 0);
 }
 
-TEST(LoadPanel, RelativeNameIsFoundBesideTheProgramNotInTheWorkingDirectory) {
+// A relative name is looked up in the program's folder, the one GetProjectDir names for a
+// program run from a folder it can write (as this test is), whatever the working directory.
+TEST(LoadPanel, RelativeNameIsFoundInTheProgramsFolderNotInTheWorkingDirectory) {
     registerCallbacks();
-    std::string name = "pcore_relative_" + std::to_string(getpid()) + ".uir";
-    std::string besideProgram = QDir(QCoreApplication::applicationDirPath())
-                                    .filePath(QString::fromStdString(name))
-                                    .toStdString();
+    char programDir[4096];
+    ASSERT_EQ(GetProjectDir(programDir, sizeof programDir), 0);
+    const std::string name = "pcore_relative_" + std::to_string(getpid()) + ".uir";
+    const std::string besideProgram = std::string(programDir) + "/" + name;
     testfiles::writeAll(besideProgram, panelFile("", kGoodControls));
     ASSERT_EQ(chdir(testfiles::tempDir().c_str()), 0);
-    int panel = LoadPanel(0, name.c_str(), 2);
+    const int panel = LoadPanel(0, name.c_str(), 2);
+    const int dotted = LoadPanel(0, ("./" + name).c_str(), 2);
     unlink(besideProgram.c_str());
     EXPECT_GT(panel, 0);
+    EXPECT_GT(dotted, 0);
 
     testfiles::writeAll(testfiles::tempDir() + "/" + name, panelFile("", kGoodControls));
     EXPECT_EQ(LoadPanel(0, name.c_str(), 2), UIE_NO_FILE);
