@@ -143,7 +143,8 @@ PLATFORM_API int CheckForDuplicateAppInstance(int activateOtherInstance,
 // bar. Only a user's resize raises EVENT_PANEL_SIZE; a user's close raises EVENT_CLOSE and the
 // window stays unless the panel has no callback, in which case it is hidden.
 PLATFORM_API int LoadPanel(int parentPanel, const char *fileName, int resourceId);
-// Shows the panel in front (one already shown is raised) and makes its window active.
+// Shows the panel in front (one already shown is raised) and makes its window active; a panel
+// with nothing to type into or press (a message, a progress bar) leaves the keyboard where it is.
 PLATFORM_API int DisplayPanel(int panel);
 PLATFORM_API int HidePanel(int panel);
 PLATFORM_API int DiscardPanel(int panel);
