@@ -125,13 +125,15 @@ int P_DispCB(int, int event, void *, int, int) {
 }
 
 // Copies a cell's text into a field of size bytes: at most size - 1 bytes, cut before a
-// two-byte CP949 character that would not fit whole. Returns 1 when the text was cut.
+// character that would not fit whole. Characters are told apart by the platform's CP949
+// lead-byte rule: a byte from 0x81 to 0xFE and the byte after it are one character, so a lead
+// byte that ends the text is half of one and is left out. Returns 1 when the text was cut.
 static int Fit_Text_to_Field(const char *text, char *field, size_t size) {
     size_t kept = 0;
     while (text[kept] != '\0') {
         unsigned char c = static_cast<unsigned char>(text[kept]);
-        size_t width = (c >= 0x81 && c <= 0xFE && text[kept + 1] != '\0') ? 2 : 1;
-        if (kept + width > size - 1)
+        size_t width = (c >= 0x81 && c <= 0xFE) ? 2 : 1;
+        if (kept + width > size - 1 || (width == 2 && text[kept + 1] == '\0'))
             break;
         kept += width;
     }

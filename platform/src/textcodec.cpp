@@ -115,7 +115,7 @@ QString fromCp949(const char *bytes, std::size_t length) {
         // stands on its own, as browsers decode the same text.
         const auto lead = static_cast<unsigned char>(bytes[pos]);
         std::size_t skip = 1;
-        if (lead >= 0x81 && lead <= 0xFE && pos + 1 < length &&
+        if (isLeadByte(lead) && pos + 1 < length &&
             static_cast<unsigned char>(bytes[pos + 1]) >= 0x80)
             skip = 2;
         pos += skip;
@@ -157,7 +157,7 @@ int toCp949(const QString &text, char *buffer, int size) {
     // Walks whole characters by the lead-byte rule, so a cut never leaves half of one behind.
     while (n < bytes.size()) {
         const auto lead = static_cast<unsigned char>(bytes[n]);
-        const std::size_t step = lead >= 0x81 && lead <= 0xFE ? 2 : 1;
+        const std::size_t step = isLeadByte(lead) ? 2 : 1;
         if (n + step > room || n + step > bytes.size())
             break;
         n += step;
