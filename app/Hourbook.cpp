@@ -31,9 +31,8 @@ Point g_cell;
 
 #define HOURBOOK_UIR "Hourbook.uir"
 
-int Hourbook_main(int, char *argv[]) {
-    if (InitCVIRTE(nullptr, argv, nullptr) == 0)
-        return -1;
+// Everything between starting the run time and ending it; the result is main's.
+static int Run_Hourbook(void) {
     if (!Locate_Hourbook_Files())
         return -1;
     QS_Check_DualAppInstance();
@@ -59,6 +58,15 @@ int Hourbook_main(int, char *argv[]) {
     DiscardPanel(pDisplay);
     DiscardPanel(panelHandle);
     return 0;
+}
+
+int Hourbook_main(int, char *argv[]) {
+    if (InitCVIRTE(nullptr, argv, nullptr) == 0)
+        return -1;
+    const int code = Run_Hourbook();
+    // The user interface ends here, in order, not in the process's exit.
+    EndUserInterface();
+    return code;
 }
 
 void Register_Hourbook_Callbacks(void) {

@@ -18,6 +18,8 @@
 #include <string>
 #include <unistd.h>
 
+#include "instance.h"
+
 #include "platform/platform.h"
 #include "registry.h"
 #include "seam.h"
@@ -129,6 +131,16 @@ void askToActivate(const QString &socketPath) {
 }
 
 } // namespace
+
+namespace instance {
+
+void release() {
+    g_held.server.reset();
+    g_held.lock.reset();
+    g_held.key.clear();
+}
+
+} // namespace instance
 
 int CheckForDuplicateAppInstance(int activateOtherInstance, int *otherInstanceIsRunning) {
     if (otherInstanceIsRunning)

@@ -117,6 +117,11 @@ PLATFORM_API int RegisterMenuCallback(const char *name, MenuCallbackPtr fn);
 PLATFORM_API int InitCVIRTE(void *hInstance, char **argv, void *reserved);
 PLATFORM_API int InitCVIRTEEx(void *hInstance, char **argv, void *reserved);
 PLATFORM_API void CloseCVIRTE(void);
+// Undoes one InitCVIRTE that returned 1; the last ends the run time in order: every panel still
+// loaded is discarded, then the toolkit's application object goes. The program calls it after
+// its last RunUserInterface, before main returns; afterwards operations give
+// UIE_NOT_INITIALISED until InitCVIRTE starts the run time again.
+PLATFORM_API void EndUserInterface(void);
 PLATFORM_API int RunUserInterface(void); // returns the code given to QuitUserInterface
 // Ends the innermost RunUserInterface; asked for while none runs, it ends the next one at once.
 PLATFORM_API int QuitUserInterface(int code);
