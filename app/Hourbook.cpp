@@ -31,8 +31,9 @@ Point g_cell;
 
 #define HOURBOOK_UIR "Hourbook.uir"
 
-int Hourbook_main(int, char *argv[]) {
-    if (InitCVIRTE(nullptr, argv, nullptr) == 0)
+// Everything between starting the run time and ending it; the result is main's.
+static int Run_Hourbook(void) {
+    if (!Locate_Hourbook_Files())
         return -1;
     QS_Check_DualAppInstance();
 
@@ -57,6 +58,15 @@ int Hourbook_main(int, char *argv[]) {
     DiscardPanel(pDisplay);
     DiscardPanel(panelHandle);
     return 0;
+}
+
+int Hourbook_main(int, char *argv[]) {
+    if (InitCVIRTE(nullptr, argv, nullptr) == 0)
+        return -1;
+    const int code = Run_Hourbook();
+    // The user interface ends here, in order, not in the process's exit.
+    EndUserInterface();
+    return code;
 }
 
 void Register_Hourbook_Callbacks(void) {
@@ -124,13 +134,15 @@ int P_DispCB(int, int event, void *, int, int) {
 }
 
 // Copies a cell's text into a field of size bytes: at most size - 1 bytes, cut before a
-// two-byte CP949 character that would not fit whole. Returns 1 when the text was cut.
+// character that would not fit whole. Characters are told apart by the platform's CP949
+// lead-byte rule: a byte from 0x81 to 0xFE and the byte after it are one character, so a lead
+// byte that ends the text is half of one and is left out. Returns 1 when the text was cut.
 static int Fit_Text_to_Field(const char *text, char *field, size_t size) {
     size_t kept = 0;
     while (text[kept] != '\0') {
         unsigned char c = static_cast<unsigned char>(text[kept]);
-        size_t width = (c >= 0x81 && c <= 0xFE && text[kept + 1] != '\0') ? 2 : 1;
-        if (kept + width > size - 1)
+        size_t width = (c >= 0x81 && c <= 0xFE) ? 2 : 1;
+        if (kept + width > size - 1 || (width == 2 && text[kept + 1] == '\0'))
             break;
         kept += width;
     }

@@ -13,16 +13,48 @@ QS_INIDE hourbook_ini_de[3];
 
 #define HOURBOOK_INI_ENTRIES 3
 
-void Initialize_Hourbook_INI(void) {
+// The path of name in directory into its field; one that does not fit is named on standard
+// error, and the field is left empty.
+static bool Path_Fits(const char *directory, const char *name, char *path, size_t size) {
+    if (MakePathname(directory, name, path, static_cast<int>(size)) == 0)
+        return true;
+    std::string whole(std::strlen(directory) + std::strlen(name) + 2, '\0');
+    MakePathname(directory, name, &whole[0], static_cast<int>(whole.size()));
+    std::fprintf(stderr,
+                 "Hourbook: %s is %zu bytes long, more than the %zu a path may have; move the "
+                 "program to a folder with a shorter path\n",
+                 whole.c_str(), std::strlen(whole.c_str()), size - 1);
+    return false;
+}
+
+int Locate_Hourbook_Files(void) {
     HOURBOOK_INI_SETTING &s = hourbook_ini_setting;
-    GetProjectDir(s.project_dir, sizeof s.project_dir);
     // Beside the day files when the program runs from its own folder; in the user's
     // configuration folder when it is installed.
-    char settings_dir[sizeof s.project_dir];
-    GetSettingsDir(settings_dir, sizeof settings_dir);
-    MakePathname(settings_dir, "Hourbook.ini", s.ini_pathname, sizeof s.ini_pathname);
-    MakePathname(settings_dir, "Hourbook_default.ini", s.ini_default_pathname,
-                 sizeof s.ini_default_pathname);
+    char settings_dir[sizeof s.project_dir] = "";
+    const int project = GetProjectDir(s.project_dir, sizeof s.project_dir);
+    const int settings = GetSettingsDir(settings_dir, sizeof settings_dir);
+    // A folder that could not be made is still named, and saving there fails visibly; a
+    // folder too deep to be named at all leaves nowhere to keep anything.
+    if (project == UIE_OUT_OF_RANGE || settings == UIE_OUT_OF_RANGE || s.project_dir[0] == '\0' ||
+        settings_dir[0] == '\0') {
+        std::fprintf(stderr,
+                     "Hourbook: the folder for its files has no path of less than %zu bytes; "
+                     "move the program to a folder with a shorter path\n",
+                     sizeof s.project_dir);
+        return 0;
+    }
+    // Every day file's name has the length of this one.
+    char day_file[sizeof s.DataFilenameFullPath];
+    return Path_Fits(settings_dir, "Hourbook.ini", s.ini_pathname, sizeof s.ini_pathname) &&
+           Path_Fits(settings_dir, "Hourbook_default.ini", s.ini_default_pathname,
+                     sizeof s.ini_default_pathname) &&
+           Path_Fits(s.project_dir, "HB_YYYYMMDD.dat", day_file, sizeof day_file);
+}
+
+void Initialize_Hourbook_INI(void) {
+    HOURBOOK_INI_SETTING &s = hourbook_ini_setting;
+    Locate_Hourbook_Files();
     static_assert(sizeof s.WorkDir == sizeof s.project_dir, "the same path buffer");
     std::memcpy(s.WorkDir, s.project_dir, sizeof s.WorkDir);
     s.PanelPos_top = 30;

@@ -22,6 +22,11 @@ extern QS_INIDE hourbook_ini_de[3];
 
 #define HOURBOOK_INI_HEADER "Hourbook INI File v1.0"
 
+// Names the project folder and the settings files. Every file the program keeps must have a
+// path that fits its 260-byte fields, or it would silently be neither read nor written; when
+// one does not, says so on standard error and returns 0.
+int Locate_Hourbook_Files(void);
+// Locate_Hourbook_Files, then the settings as the settings file (or its fallback) has them.
 void Initialize_Hourbook_INI(void);
 void Proc_INIDESetting_of_Initialize_Hourbook_INI(void);
 void Proc_nonINI_of_Initialize_Hourbook_INI(void);

@@ -10,9 +10,10 @@
 #include <QValueAxis>
 #include <cmath>
 
-#include "internal.h"
+#include "boundary.h"
 #include "platform/more_controls.h"
 #include "platform/testing.h"
+#include "registry.h"
 #include "textcodec.h"
 
 namespace {

@@ -1,4 +1,6 @@
-#include "internal.h"
+#include "boundary.h"
+
+#include "platform/platform.h"
 #include "textcodec.h"
 
 int copyOut(const QString &text, char *buffer, int size) {

@@ -13,10 +13,6 @@
 
 namespace {
 
-std::string text(const char *s) {
-    return s ? std::string(s) : std::string();
-}
-
 int ask(const char *title, const char *message, const char *first, const char *second) {
     popups::Modal<QMessageBox> box(QMessageBox::Question, textcodec::fromCp949(title),
                                    textcodec::fromCp949(message), QMessageBox::NoButton);
@@ -41,10 +37,7 @@ int ask(const char *title, const char *message, const char *first, const char *s
 } // namespace
 
 int ChoicePopup(const char *title, const char *message, const char *first, const char *second) {
-    platform_test::PopupCall call;
-    call.kind = "choice";
-    call.title = text(title);
-    call.text = text(message);
+    platform_test::PopupCall call = popups::record("choice", title, message);
     std::string answer;
     if (seam::takeAnswer(&answer)) {
         call.answered = true;

@@ -1,4 +1,8 @@
-#include "internal.h"
+#include "controls.h"
+
+#include "boundary.h"
+#include "panels.h"
+#include "registry.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -145,9 +149,6 @@ registry::ControlKind buttonKind() {
     return kind;
 }
 
-// The bar shows whole steps; the value keeps what the program set, held to the bar's range.
-constexpr const char *kProgressValue = "hbValue";
-
 registry::ControlKind progressKind() {
     registry::ControlKind kind;
     kind.create = [](const QJsonObject &desc, QWidget *parent, QString *error) -> QObject * {
@@ -162,9 +163,12 @@ registry::ControlKind progressKind() {
         bar->setRange(static_cast<int>(std::lround(min.toDouble(0))),
                       static_cast<int>(std::lround(max.toDouble(100))));
         bar->setValue(bar->minimum());
-        bar->setProperty(kProgressValue, static_cast<double>(bar->minimum()));
         return bar;
     };
+    kind.attach = [](registry::Control &c, const QJsonObject &) {
+        c.progressValue = static_cast<QProgressBar *>(c.widget.data())->minimum();
+    };
+    // The bar shows whole steps; the value keeps what the program set, held to the bar's range.
     kind.setNumber = [](registry::Control &c, double value) {
         auto *bar = static_cast<QProgressBar *>(c.widget.data());
         if (!std::isfinite(value))
@@ -172,11 +176,11 @@ registry::ControlKind progressKind() {
         double shown = std::clamp(value, static_cast<double>(bar->minimum()),
                                   static_cast<double>(bar->maximum()));
         bar->setValue(static_cast<int>(std::lround(shown)));
-        bar->setProperty(kProgressValue, shown);
+        c.progressValue = shown;
         return 0;
     };
     kind.getNumber = [](registry::Control &c, double *value) {
-        *value = c.widget->property(kProgressValue).toDouble();
+        *value = c.progressValue;
         return 0;
     };
     return kind;

@@ -1,6 +1,7 @@
 // Date controls: the date picker (a date field with a calendar popup) and the calendar whose
 // dates can be marked. Both hand their date over as "YYYY-MM-DD" text.
-#include "internal.h"
+#include "boundary.h"
+#include "registry.h"
 
 #include <QCalendarWidget>
 #include <QDateEdit>
@@ -57,7 +58,7 @@ bool initialDate(const QJsonObject &desc, QDate *out, QString *error) {
 
 constexpr const char *kSeen = "seenDate";
 
-const QLocale korean(QLocale::Korean, QLocale::SouthKorea);
+const QLocale kKorean(QLocale::Korean, QLocale::SouthKorea);
 
 registry::ControlKind datePickerKind() {
     registry::ControlKind kind;
@@ -66,11 +67,11 @@ registry::ControlKind datePickerKind() {
         if (!initialDate(desc, &date, error))
             return nullptr;
         auto *edit = new QDateEdit(date, parent);
-        edit->setLocale(korean);
+        edit->setLocale(kKorean);
         edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd (ddd)"));
         edit->setMinimumDate(QDate(kFirstYear, 1, 1));
         edit->setCalendarPopup(true);
-        edit->calendarWidget()->setLocale(korean);
+        edit->calendarWidget()->setLocale(kKorean);
         // A date typed digit by digit passes through dates the user never meant; the
         // change counts once the edit is finished (Enter, leaving the field, the popup).
         edit->setKeyboardTracking(false);
@@ -123,7 +124,7 @@ registry::ControlKind calendarKind() {
         if (!initialDate(desc, &date, error))
             return nullptr;
         auto *calendar = new QCalendarWidget(parent);
-        calendar->setLocale(korean);
+        calendar->setLocale(kKorean);
         calendar->setGridVisible(true);
         calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
         calendar->setSelectedDate(date);

@@ -152,6 +152,11 @@ bool held() {
     return g_holds > 0;
 }
 
+void forget() {
+    g_kept.clear();
+    g_flushPosted = false;
+}
+
 } // namespace delivery
 
 namespace registry {

@@ -19,5 +19,7 @@ public:
 
 // True while a hold is open.
 bool held();
+// Drops the events still kept, when the run time ends with nobody left to take them.
+void forget();
 
 } // namespace delivery

@@ -18,10 +18,6 @@
 
 namespace {
 
-std::string text(const char *s) {
-    return s ? std::string(s) : std::string();
-}
-
 // "*.dat;*.txt" -> {"*.dat", "*.txt"}
 QStringList patterns(const char *typeList) {
     QStringList out;
@@ -85,7 +81,7 @@ std::string runDialog(const char *directory, const char *defaultName, const char
             dialog.setDefaultSuffix(first.mid(dot + 1));
     }
 
-    const QString name = QFile::decodeName(text(defaultName).c_str());
+    const QString name = QFile::decodeName(defaultName);
     if (!name.isEmpty() && !name.contains(QLatin1Char('*')) && !name.contains(QLatin1Char('?')))
         dialog.selectFile(name);
 
@@ -109,10 +105,7 @@ int FileSelectPopup(const char *defaultDirectory, const char *defaultFileName,
         return UIE_OUT_OF_RANGE;
     pathOut[0] = '\0';
 
-    platform_test::PopupCall call;
-    call.kind = "file";
-    call.title = text(title);
-    call.text = text(defaultDirectory);
+    platform_test::PopupCall call = popups::record("file", title, defaultDirectory);
     call.button = buttonLabel;
 
     std::string path;

@@ -17,10 +17,10 @@
 
 namespace {
 
-const int defaultPlotBackground = 0xFFFFFF;
-const int defaultGridColor = 0xC0C0C0;
+constexpr int kDefaultPlotBackground = 0xFFFFFF;
+constexpr int kDefaultGridColor = 0xC0C0C0;
 
-int nextPlotHandle = 1;
+int g_nextPlotHandle = 1;
 
 QColor rgb(int value) {
     return QColor((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF);
@@ -61,17 +61,17 @@ public:
         auto *series = new QLineSeries;
         QPen pen(rgb(color & 0xFFFFFF));
         pen.setWidth(1);
-        static const Qt::PenStyle dashes[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine,
-                                              Qt::DashDotLine, Qt::DashDotDotLine};
+        constexpr Qt::PenStyle kDashes[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine,
+                                            Qt::DashDotLine, Qt::DashDotDotLine};
         if (lineStyle > 0 && lineStyle < 5)
-            pen.setStyle(dashes[lineStyle]);
+            pen.setStyle(kDashes[lineStyle]);
         series->setPen(pen);
         series->setPointsVisible(pointStyle != 0);
         series->replace(points);
         chart()->addSeries(series);
         series->attachAxis(x);
         series->attachAxis(y);
-        const int handle = nextPlotHandle++;
+        const int handle = g_nextPlotHandle++;
         plots[handle] = series;
         rescale();
         return handle;
@@ -172,8 +172,8 @@ registry::ControlKind graphKind() {
     kind.create = [](const QJsonObject &desc, QWidget *parent, QString *error) -> QObject * {
         int background = 0;
         int grid = 0;
-        if (!colorKey(desc, "plot_bgcolor", defaultPlotBackground, &background, error) ||
-            !colorKey(desc, "grid_color", defaultGridColor, &grid, error))
+        if (!colorKey(desc, "plot_bgcolor", kDefaultPlotBackground, &background, error) ||
+            !colorKey(desc, "grid_color", kDefaultGridColor, &grid, error))
             return nullptr;
         auto *graph = new Graph(parent);
         graph->setPlotBackground(background);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QInputMethodEvent>
+#include <QPointer>
 
 namespace {
 
@@ -53,8 +54,9 @@ private:
 namespace imeecho {
 
 void install() {
-    static EchoGuard *guard = nullptr;
-    if (guard != nullptr || qApp == nullptr)
+    // The application's: gone with it, and installed again in the next one.
+    static QPointer<EchoGuard> guard;
+    if (!guard.isNull() || qApp == nullptr)
         return;
     guard = new EchoGuard(qApp);
     qApp->installEventFilter(guard);

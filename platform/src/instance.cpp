@@ -22,15 +22,18 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include "instance.h"
+
 #include "platform/platform.h"
 #include "registry.h"
 #include "seam.h"
+#include "userdirs.h"
 
 namespace {
 
-const char activateRequest[] = "activate\n";
-const char activateReply[] = "ok\n";
-const int replyTimeoutMs = 3000;
+constexpr char kActivateRequest[] = "activate\n";
+constexpr char kActivateReply[] = "ok\n";
+constexpr int kReplyTimeoutMs = 3000;
 
 // The open lock file; closing it lets go of the lock.
 struct LockFile {
@@ -46,7 +49,7 @@ struct Held {
     std::unique_ptr<LockFile> lock;
     std::unique_ptr<QLocalServer> server;
 };
-Held held;
+Held g_held;
 
 std::string programName() {
     QString name;
@@ -110,9 +113,9 @@ void serve(QLocalServer *server) {
             QObject::connect(peer, &QLocalSocket::readyRead, peer, [peer] {
                 if (!peer->canReadLine())
                     return;
-                if (peer->readLine() == activateRequest)
+                if (peer->readLine() == kActivateRequest)
                     bringMainPanelToFront();
-                peer->write(activateReply);
+                peer->write(kActivateReply);
                 peer->flush();
                 peer->disconnectFromServer();
             });
@@ -126,21 +129,31 @@ void askToActivate(const QString &socketPath) {
     QLocalSocket socket;
     for (int attempt = 0; attempt < 20; ++attempt) {
         socket.connectToServer(socketPath);
-        if (socket.waitForConnected(replyTimeoutMs / 20))
+        if (socket.waitForConnected(kReplyTimeoutMs / 20))
             break;
         socket.abort();
-        QThread::msleep(replyTimeoutMs / 20);
+        QThread::msleep(kReplyTimeoutMs / 20);
     }
     if (socket.state() != QLocalSocket::ConnectedState)
         return;
-    socket.write(activateRequest);
-    socket.waitForBytesWritten(replyTimeoutMs);
-    while (!socket.canReadLine() && socket.waitForReadyRead(replyTimeoutMs)) {
+    socket.write(kActivateRequest);
+    socket.waitForBytesWritten(kReplyTimeoutMs);
+    while (!socket.canReadLine() && socket.waitForReadyRead(kReplyTimeoutMs)) {
     }
     socket.disconnectFromServer();
 }
 
 } // namespace
+
+namespace instance {
+
+void release() {
+    g_held.server.reset();
+    g_held.lock.reset();
+    g_held.key.clear();
+}
+
+} // namespace instance
 
 int CheckForDuplicateAppInstance(int activateOtherInstance, int *otherInstanceIsRunning) {
     if (otherInstanceIsRunning)
@@ -149,15 +162,16 @@ int CheckForDuplicateAppInstance(int activateOtherInstance, int *otherInstanceIs
         return UIE_NOT_INITIALISED;
 
     const std::string key = instanceKey();
-    if (held.lock && held.key == key)
+    if (g_held.lock && g_held.key == key)
         return UIE_NO_ERROR; // this process is the running copy
-    held.server.reset();
-    held.lock.reset();
+    g_held.server.reset();
+    g_held.lock.reset();
 
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (runtime.isEmpty())
         return UIE_NO_FILE;
-    const QString directory = QDir(runtime).filePath(QStringLiteral("hb-instances"));
+    // The package's own folder in the runtime directory, as its data and settings have theirs.
+    const QString directory = QDir(runtime).filePath(QString::fromUtf8(userdirs::packageName()));
     if (!QDir().mkpath(directory))
         return UIE_NO_FILE;
     const QString base = QDir(directory).filePath(baseName(key));
@@ -177,14 +191,14 @@ int CheckForDuplicateAppInstance(int activateOtherInstance, int *otherInstanceIs
         return UIE_NO_ERROR;
     }
 
-    held.key = key;
-    held.lock = std::move(lock);
-    held.server = std::make_unique<QLocalServer>();
-    held.server->setSocketOptions(QLocalServer::UserAccessOption);
+    g_held.key = key;
+    g_held.lock = std::move(lock);
+    g_held.server = std::make_unique<QLocalServer>();
+    g_held.server->setSocketOptions(QLocalServer::UserAccessOption);
     const QString socketPath = base + QStringLiteral(".sock");
     QLocalServer::removeServer(socketPath); // left by a crashed copy; we hold the lock now
     // Without the socket this copy still guards against others; it only cannot be activated.
-    if (held.server->listen(socketPath))
-        serve(held.server.get());
+    if (g_held.server->listen(socketPath))
+        serve(g_held.server.get());
     return UIE_NO_ERROR;
 }

@@ -1,9 +1,15 @@
-#include "internal.h"
+#include "panels.h"
 
+#include "boundary.h"
+#include "controls.h"
+#include "registry.h"
+
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QScreen>
 
@@ -40,8 +46,20 @@ public:
     }
     int handle = 0;
     ClientArea *client;
+    // For a window that takes no keyboard: the window the user was working in when it was shown.
+    QPointer<QWidget> keyboardOwner;
 
 protected:
+    // A window system that activates a window which takes no keyboard anyway (some do, on
+    // showing it) is answered by handing the keyboard back.
+    void changeEvent(QEvent *event) override {
+        QMainWindow::changeEvent(event);
+        if (event->type() == QEvent::ActivationChange && isActiveWindow() &&
+            testAttribute(Qt::WA_ShowWithoutActivating) && keyboardOwner &&
+            keyboardOwner->isVisible())
+            keyboardOwner->activateWindow();
+    }
+
     // The panel callback decides what a close means; without one the window just hides.
     void closeEvent(QCloseEvent *event) override {
         registry::Panel *panel = registry::findPanel(handle);
@@ -110,18 +128,45 @@ void setClientSize(registry::Panel &panel, int width, int height) {
 
 } // namespace panels
 
+namespace {
+
+// A panel with nothing to type into or choose with the keys (a message, a progress bar) is only
+// looked at: it must not take the keyboard from the window the user is typing in.
+bool takesKeyboard(const registry::Panel &panel) {
+    if (!panel.menuItems.empty())
+        return true;
+    for (const auto &entry : panel.controls) {
+        const QWidget *w = entry.second->widget.data();
+        if (w != nullptr && !w->isHidden() && w->focusPolicy() != Qt::NoFocus)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 int DisplayPanel(int panel) {
     registry::Panel *p;
     if (int rc = panelOrError(panel, &p))
         return rc;
     ProgrammaticResize scope;
-    QMainWindow *window = p->window.data();
+    auto *window = static_cast<PanelWindow *>(p->window.data());
+    const bool keyboard = takesKeyboard(*p);
+    // A window only looked at is shown without being activated and refuses the keyboard (the
+    // flag can change only while the window is hidden).
+    window->setAttribute(Qt::WA_ShowWithoutActivating, !keyboard);
+    if (window->isWindow() && !window->isVisible() &&
+        window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus) == keyboard)
+        window->setWindowFlag(Qt::WindowDoesNotAcceptFocus, !keyboard);
+    window->keyboardOwner = nullptr;
+    if (!keyboard && QApplication::activeWindow() != window)
+        window->keyboardOwner = QApplication::activeWindow();
     // A window being shown comes up in front; one already shown is brought there.
     bool wasShown = window->isVisible();
     window->show();
     if (wasShown)
         window->raise();
-    if (window->isWindow())
+    if (window->isWindow() && keyboard)
         window->activateWindow();
     return 0;
 }

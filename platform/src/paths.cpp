@@ -12,10 +12,9 @@
 #include "seam.h"
 #include "userdirs.h"
 
-namespace {
+namespace paths {
 
-// The running executable's directory, without a trailing separator (the root stays "/").
-std::string executableDir() {
+std::string programDir() {
     std::string file;
 #if defined(__linux__)
     char buffer[PATH_MAX];
@@ -30,6 +29,20 @@ std::string executableDir() {
         return std::string();
     return slash == 0 ? std::string("/") : file.substr(0, slash);
 }
+
+std::string programDirProblem() {
+    constexpr std::size_t kPathBuffer = 260;
+    const std::string dir = programDir();
+    if (dir.size() < kPathBuffer)
+        return std::string();
+    return "the program's folder path is " + std::to_string(dir.size()) +
+           " bytes long; move the program to a folder whose path is shorter than " +
+           std::to_string(kPathBuffer) + " bytes";
+}
+
+} // namespace paths
+
+namespace {
 
 // Copies text into out when it fits with its terminator; otherwise leaves out empty.
 int copyBounded(const std::string &text, char *out, int size) {
@@ -49,7 +62,7 @@ int userFolder(std::string (*choose)(const std::string &, bool *), char *directo
     std::string dir = seam::projectDir();
     bool made = true;
     if (dir.empty())
-        dir = choose(executableDir(), &made);
+        dir = choose(paths::programDir(), &made);
     if (dir.empty()) {
         copyBounded(std::string(), directory, size);
         return UIE_NO_FILE;
@@ -60,20 +73,6 @@ int userFolder(std::string (*choose)(const std::string &, bool *), char *directo
 }
 
 } // namespace
-
-namespace paths {
-
-std::string programDirProblem() {
-    const std::size_t pathBuffer = 260;
-    const std::string dir = executableDir();
-    if (dir.size() < pathBuffer)
-        return std::string();
-    return "the program's folder path is " + std::to_string(dir.size()) +
-           " bytes long; move the program to a folder whose path is shorter than " +
-           std::to_string(pathBuffer) + " bytes";
-}
-
-} // namespace paths
 
 int GetProjectDir(char *directory, int size) {
     return userFolder(userdirs::dataDir, directory, size);

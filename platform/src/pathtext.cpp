@@ -3,7 +3,8 @@
 // file.
 #include <QFile>
 
-#include "internal.h"
+#include "boundary.h"
+#include "platform/platform.h"
 
 int PathToText(const char *path, char *text, int size) {
     return copyOut(path ? QFile::decodeName(path) : QString(), text, size);

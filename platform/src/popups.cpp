@@ -15,11 +15,7 @@
 namespace {
 
 // Set once the session has ended: nobody is left to answer.
-bool nobodyAnswers = false;
-
-std::string text(const char *s) {
-    return s ? std::string(s) : std::string();
-}
+bool g_nobodyAnswers = false;
 
 // Shows a message box; true when the user chose yes (or acknowledged a message). A box whose
 // window went away before it was answered counts as no.
@@ -81,20 +77,25 @@ QWidget *ownerWindow() {
 }
 
 bool neverWait() {
-    return nobodyAnswers || seam::popupsNeverWait();
+    return g_nobodyAnswers || seam::popupsNeverWait();
 }
 
 void stopWaiting() {
-    nobodyAnswers = true;
+    g_nobodyAnswers = true;
+}
+
+platform_test::PopupCall record(const char *kind, const char *title, const char *text) {
+    platform_test::PopupCall call;
+    call.kind = kind;
+    call.title = title ? title : "";
+    call.text = text ? text : "";
+    return call;
 }
 
 } // namespace popups
 
 int MessagePopup(const char *title, const char *message) {
-    platform_test::PopupCall call;
-    call.kind = "message";
-    call.title = text(title);
-    call.text = text(message);
+    platform_test::PopupCall call = popups::record("message", title, message);
     std::string answer;
     if (seam::takeAnswer(&answer)) {
         call.answered = true;
@@ -113,10 +114,7 @@ int MessagePopup(const char *title, const char *message) {
 }
 
 int ConfirmPopup(const char *title, const char *message) {
-    platform_test::PopupCall call;
-    call.kind = "confirm";
-    call.title = text(title);
-    call.text = text(message);
+    platform_test::PopupCall call = popups::record("confirm", title, message);
     std::string answer;
     if (seam::takeAnswer(&answer)) {
         call.answered = true;
@@ -135,10 +133,7 @@ int ConfirmPopup(const char *title, const char *message) {
 
 // Unanswered, the question is cancelled: the changes stay and so does the window.
 int SaveChangesPopup(const char *title, const char *message) {
-    platform_test::PopupCall call;
-    call.kind = "save";
-    call.title = text(title);
-    call.text = text(message);
+    platform_test::PopupCall call = popups::record("save", title, message);
     std::string answer;
     if (seam::takeAnswer(&answer)) {
         call.answered = true;
@@ -153,7 +148,7 @@ int SaveChangesPopup(const char *title, const char *message) {
         return VAL_CANCEL_ANSWER;
     }
     const int result = askSaveChanges(title, message);
-    static const char *const names[] = {"cancel", "save", "discard"};
-    seam::recordPopup(call, names[result], result);
+    constexpr const char *kNames[] = {"cancel", "save", "discard"};
+    seam::recordPopup(call, kNames[result], result);
     return result;
 }

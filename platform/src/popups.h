@@ -2,6 +2,8 @@
 // them, and whether a popup may wait for a person at all.
 #pragma once
 
+#include "platform/testing.h"
+
 class QWidget;
 
 namespace popups {
@@ -13,5 +15,8 @@ QWidget *ownerWindow();
 bool neverWait();
 // From now on no popup waits: there is nobody left to answer (the session has ended).
 void stopWaiting();
+// What tests and scripts are told of a popup: its kind, its title and its text (for a file
+// popup: the start directory), as the program passed them; a null text is taken as empty.
+platform_test::PopupCall record(const char *kind, const char *title, const char *text);
 
 } // namespace popups

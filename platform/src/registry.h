@@ -44,6 +44,9 @@ struct Control {
     bool anchorRight = false;
     int rightMargin = 0;
     int bottomMargin = 0;
+    // What a kind keeps beside its widget, where the widget cannot hold it.
+    long long timerPeriodMs = 0; // timer on whole seconds: its period; 0 for an ordinary timer
+    double progressValue = 0;    // progress bar: the value as set, before the bar rounds it
 };
 
 struct MenuItem {

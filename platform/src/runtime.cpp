@@ -1,7 +1,9 @@
 #include "delivery.h"
 #include "editcommit.h"
+#include "instance.h"
 #include "paths.h"
 #include "registry.h"
+#include "session.h"
 #include "textcodec.h"
 
 #include <QApplication>
@@ -32,6 +34,8 @@ int g_argc = 0;
 std::vector<std::string> g_argStrings;
 std::vector<char *> g_argv;
 
+QApplication *g_app = nullptr;
+int g_starts = 0; // InitCVIRTE calls that returned 1 and no EndUserInterface has undone
 std::vector<QEventLoop *> g_loops;
 bool g_quitPending = false;
 int g_quitCode = 0;
@@ -139,8 +143,10 @@ void chooseKoreanFont() {
 } // namespace
 
 int InitCVIRTE(void *, char **argv, void *) {
-    if (registry::guiReady())
+    if (registry::guiReady()) {
+        ++g_starts;
         return 1;
+    }
     g_argStrings.clear();
     if (argv != nullptr)
         for (char **arg = argv; *arg != nullptr; ++arg)
@@ -170,9 +176,9 @@ int InitCVIRTE(void *, char **argv, void *) {
     // choice stays.
     if (qEnvironmentVariableIsEmpty("QT_XCB_NO_MITSHM"))
         qputenv("QT_XCB_NO_MITSHM", "1");
-    // Never destroyed: panels may outlive main's last statement, and their widgets must not
-    // be deleted after the application object.
-    auto *app = new QApplication(g_argc, g_argv.data());
+    // Destroyed by EndUserInterface, after every panel's widgets.
+    g_app = new QApplication(g_argc, g_argv.data());
+    ++g_starts;
     // The program formats and reads numbers with the C library and expects its "C" rules;
     // QApplication has switched to the user's locale. The character type stays for input.
     std::string ctype = std::setlocale(LC_CTYPE, nullptr);
@@ -184,9 +190,27 @@ int InitCVIRTE(void *, char **argv, void *) {
     QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(HB_APP_ID)));
     // Dates and numbers in Qt's own dialogs follow Korean conventions, as their texts do.
     QLocale::setDefault(QLocale(QLocale::Korean, QLocale::SouthKorea));
-    loadKoreanTranslations(app);
+    loadKoreanTranslations(g_app);
     chooseKoreanFont();
     return 1;
+}
+
+// What outlives a panel is let go before the application object: the windows first, then the
+// single-instance guard and the session's signal watch, whose objects are the application's.
+void EndUserInterface(void) {
+    if (g_starts == 0 || --g_starts > 0)
+        return;
+    for (int handle : registry::panelHandles())
+        registry::removePanel(handle);
+    instance::release();
+    session::release();
+    delivery::forget();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    delete g_app;
+    g_app = nullptr;
+    g_loops.clear();
+    g_quitPending = false;
+    g_quitCode = 0;
 }
 
 int InitCVIRTEEx(void *, char **, void *) {

@@ -12,7 +12,7 @@
 
 namespace {
 // The error number of the last write that failed, taken where the failing call returned.
-int lastError = 0;
+int g_lastError = 0;
 
 // Why a replacement could not even start when the toolkit kept the reason to itself: a folder
 // standing at the path, or what the system says about writing into the directory.
@@ -30,7 +30,7 @@ int refusal(const char *path) {
 } // namespace
 
 int SaveFileError(void) {
-    return lastError;
+    return g_lastError;
 }
 
 // QSaveFile owns the temporary name, the permissions and the final rename; the caller writes
@@ -57,7 +57,7 @@ void syncDirectoryOf(const QString &path) {
 } // namespace
 
 SaveFile *SaveFileOpen(const char *path) {
-    lastError = 0;
+    g_lastError = 0;
     if (path == nullptr || *path == '\0')
         return nullptr;
     auto sf = std::make_unique<SaveFile>(QFile::decodeName(path));
@@ -65,18 +65,18 @@ SaveFile *SaveFileOpen(const char *path) {
     sf->file.setDirectWriteFallback(false);
     errno = 0;
     if (!sf->file.open(QIODevice::WriteOnly)) {
-        lastError = errno != 0 ? errno : refusal(path);
+        g_lastError = errno != 0 ? errno : refusal(path);
         return nullptr;
     }
     int fd = dup(sf->file.handle());
     if (fd < 0) {
-        lastError = errno;
+        g_lastError = errno;
         sf->file.cancelWriting();
         return nullptr;
     }
     sf->stream = fdopen(fd, "wb");
     if (sf->stream == nullptr) {
-        lastError = errno;
+        g_lastError = errno;
         close(fd);
         sf->file.cancelWriting();
         return nullptr;
@@ -94,11 +94,11 @@ int SaveFileCommit(SaveFile *file) {
     std::unique_ptr<SaveFile> sf(file);
     // The first failure is the one the user can act on; later ones follow from it.
     auto failed = [](bool ok) {
-        if (!ok && lastError == 0)
-            lastError = errno != 0 ? errno : EIO;
+        if (!ok && g_lastError == 0)
+            g_lastError = errno != 0 ? errno : EIO;
         return !ok;
     };
-    lastError = 0;
+    g_lastError = 0;
     bool ok = !failed(fflush(sf->stream) == 0 && ferror(sf->stream) == 0);
     ok = !failed(fsync(fileno(sf->stream)) == 0) && ok;
     ok = !failed(fclose(sf->stream) == 0) && ok;
@@ -123,7 +123,7 @@ void SaveFileDiscard(SaveFile *file) {
     std::unique_ptr<SaveFile> sf(file);
     // A writer gives up after a failed write: its reason is still in errno.
     if (sf->stream != nullptr && ferror(sf->stream))
-        lastError = errno != 0 ? errno : EIO;
+        g_lastError = errno != 0 ? errno : EIO;
     if (sf->stream != nullptr)
         fclose(sf->stream);
     sf->file.cancelWriting();

@@ -113,121 +113,133 @@ QList<QByteArray> words(const QByteArray &line, int n, QByteArray *rest) {
     return out;
 }
 
+// What a command is given: the numbers that follow its name, the text after them and, for a
+// user action, the panel loaded from the resource number it names first.
+struct Args {
+    int n[4] = {0, 0, 0, 0};
+    QByteArray text;
+    int panel = 0;
+};
+
+// Carries a command out. Returns the milliseconds to wait before the next command, or a
+// negative code; *why may name the fault for the log.
+using Handler = int (*)(const Args &args, std::string *why);
+
+// What may follow a command's numbers.
+enum class Text { None, Required, Optional };
+
+struct Command {
+    const char *name;
+    int numbers;  // whole numbers that follow the name
+    Text text;    // a free text after them
+    bool onPanel; // a user action on the panel loaded from the resource number n[0]
+    Handler run;
+};
+
+int setClock(const Args &args, std::string *why) {
+    if (args.text == "system") {
+        platform_test::useSystemClock();
+        return 0;
+    }
+    int y, mo, d, h, mi, s;
+    char tail;
+    if (std::sscanf(args.text.constData(), "%4d-%2d-%2d %2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &s,
+                    &tail) != 6 ||
+        mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 ||
+        s > 60) {
+        *why = "bad clock, expected YYYY-MM-DD HH:MM:SS or system";
+        return -1;
+    }
+    platform_test::setLocalClock(y, mo, d, h, mi, s);
+    return 0;
+}
+
+constexpr Command kCommands[] = {
+    {"answer", 0, Text::Optional, false,
+     [](const Args &a, std::string *) {
+         platform_test::queueAnswers({a.text.toStdString()});
+         return 0;
+     }},
+    {"clock", 0, Text::Optional, false, setClock},
+    {"wait", 1, Text::None, false,
+     [](const Args &a, std::string *why) {
+         if (a.n[0] < 0)
+             *why = "bad wait, expected milliseconds";
+         return a.n[0];
+     }},
+    {"click", 2, Text::None, true,
+     [](const Args &a, std::string *) { return platform_test::clickButton(a.panel, a.n[1]); }},
+    {"menu", 1, Text::Required, true,
+     [](const Args &a, std::string *) {
+         return platform_test::chooseMenuItem(a.panel, a.text.constData());
+     }},
+    {"cell", 4, Text::None, true,
+     [](const Args &a, std::string *) {
+         return platform_test::clickTableCell(a.panel, a.n[1], MakePoint(a.n[2], a.n[3]));
+     }},
+    {"type", 4, Text::Optional, true,
+     [](const Args &a, std::string *) {
+         return platform_test::typeIntoTableCell(
+             a.panel, a.n[1], MakePoint(a.n[2], a.n[3]),
+             textcodec::toCp949(QString::fromUtf8(a.text)).c_str());
+     }},
+    {"move", 3, Text::None, true,
+     [](const Args &a, std::string *) {
+         return platform_test::moveWindow(a.panel, a.n[1], a.n[2]);
+     }},
+    {"resize", 3, Text::None, true,
+     [](const Args &a, std::string *) {
+         return platform_test::resizeWindow(a.panel, a.n[1], a.n[2]);
+     }},
+    {"close", 1, Text::None, true,
+     [](const Args &a, std::string *) { return platform_test::closeWindow(a.panel); }},
+    {"tick", 2, Text::None, true,
+     [](const Args &a, std::string *) { return platform_test::fireTimer(a.panel, a.n[1]); }},
+    {"dump", 2, Text::None, true,
+     [](const Args &a, std::string *) { return dump(a.n[0], a.panel, a.n[1]); }},
+};
+
 // Runs one command. Returns the milliseconds to wait before the next one, or -1 on an error
 // (already logged).
 int execute(const QByteArray &line, std::size_t number) {
     QByteArray rest;
-    const QList<QByteArray> head = words(line, 1, &rest);
-    const QByteArray command = head.value(0);
+    const QByteArray name = words(line, 1, &rest).value(0);
     script::log("action\t" + script::field(QString::fromUtf8(line.trimmed())));
 
-    if (command == "answer") {
-        platform_test::queueAnswers({rest.toStdString()});
-        return 0;
+    const Command *command = nullptr;
+    for (const Command &c : kCommands) {
+        if (name == c.name)
+            command = &c;
     }
-    if (command == "clock") {
-        if (rest == "system") {
-            platform_test::useSystemClock();
-            return 0;
-        }
-        int y, mo, d, h, mi, s;
-        char tail;
-        if (std::sscanf(rest.constData(), "%4d-%2d-%2d %2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &s,
-                        &tail) != 6 ||
-            mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 ||
-            s > 60) {
-            error(number, "bad clock, expected YYYY-MM-DD HH:MM:SS or system");
-            return -1;
-        }
-        platform_test::setLocalClock(y, mo, d, h, mi, s);
-        return 0;
-    }
-    if (command == "wait") {
-        int ms = 0;
-        if (!toInt(rest, &ms) || ms < 0) {
-            error(number, "bad wait, expected milliseconds");
-            return -1;
-        }
-        return ms;
-    }
-
-    // Each user action: its numeric arguments (the resource number first), whether a free text
-    // follows them, and what carries it out on the panel loaded from that resource.
-    struct Form {
-        const char *name;
-        int numbers;
-        bool text;
-        int (*run)(int panel, const int *n, const QByteArray &text);
-    };
-    static const Form forms[] = {
-        {"click", 2, false,
-         [](int panel, const int *n, const QByteArray &) {
-             return platform_test::clickButton(panel, n[1]);
-         }},
-        {"menu", 1, true,
-         [](int panel, const int *, const QByteArray &text) {
-             return platform_test::chooseMenuItem(panel, text.constData());
-         }},
-        {"cell", 4, false,
-         [](int panel, const int *n, const QByteArray &) {
-             return platform_test::clickTableCell(panel, n[1], MakePoint(n[2], n[3]));
-         }},
-        {"type", 4, true,
-         [](int panel, const int *n, const QByteArray &text) {
-             return platform_test::typeIntoTableCell(
-                 panel, n[1], MakePoint(n[2], n[3]),
-                 textcodec::toCp949(QString::fromUtf8(text)).c_str());
-         }},
-        {"move", 3, false,
-         [](int panel, const int *n, const QByteArray &) {
-             return platform_test::moveWindow(panel, n[1], n[2]);
-         }},
-        {"resize", 3, false,
-         [](int panel, const int *n, const QByteArray &) {
-             return platform_test::resizeWindow(panel, n[1], n[2]);
-         }},
-        {"close", 1, false,
-         [](int panel, const int *, const QByteArray &) {
-             return platform_test::closeWindow(panel);
-         }},
-        {"tick", 2, false,
-         [](int panel, const int *n, const QByteArray &) {
-             return platform_test::fireTimer(panel, n[1]);
-         }},
-        {"dump", 2, false,
-         [](int panel, const int *n, const QByteArray &) { return dump(n[0], panel, n[1]); }},
-    };
-    const Form *form = nullptr;
-    for (const Form &f : forms) {
-        if (command == f.name)
-            form = &f;
-    }
-    if (!form) {
+    if (!command) {
         error(number, "unknown command");
         return -1;
     }
-    const QList<QByteArray> args = words(rest, form->numbers, &rest);
-    int n[4] = {0, 0, 0, 0};
-    bool ok = args.size() == form->numbers &&
-              (form->text ? !rest.isEmpty() || command == "type" : rest.isEmpty());
-    for (int i = 0; ok && i < form->numbers; ++i)
-        ok = toInt(args[i], &n[i]);
+    Args args;
+    const QList<QByteArray> numbers = words(rest, command->numbers, &args.text);
+    bool ok = numbers.size() == command->numbers &&
+              (command->text == Text::Optional ||
+               (command->text == Text::Required) != args.text.isEmpty());
+    for (int i = 0; ok && i < command->numbers; ++i)
+        ok = toInt(numbers[i], &args.n[i]);
     if (!ok) {
         error(number, "bad arguments");
         return -1;
     }
-    const int panel = panelOf(n[0]);
-    if (!panel) {
-        error(number, "no panel from resource " + std::to_string(n[0]));
+    if (command->onPanel) {
+        args.panel = panelOf(args.n[0]);
+        if (!args.panel) {
+            error(number, "no panel from resource " + std::to_string(args.n[0]));
+            return -1;
+        }
+    }
+    std::string why;
+    const int rc = command->run(args, &why);
+    if (rc < 0 || !why.empty()) {
+        error(number, why.empty() ? "failed with " + std::to_string(rc) : why);
         return -1;
     }
-
-    const int rc = form->run(panel, n, rest);
-    if (rc < 0) {
-        error(number, "failed with " + std::to_string(rc));
-        return -1;
-    }
-    return 0;
+    return rc;
 }
 
 bool skipped(const QByteArray &line) {

@@ -17,38 +17,38 @@
 
 namespace {
 
-std::deque<std::string> queuedAnswers;
-std::vector<platform_test::PopupCall> calls;
-bool autoAnswer = false;
+std::deque<std::string> g_queuedAnswers;
+std::vector<platform_test::PopupCall> g_calls;
+bool g_autoAnswer = false;
 
-std::atomic<bool> pinned{false};
-std::atomic<long long> pinnedMs{0};
+std::atomic<bool> g_pinned{false};
+std::atomic<long long> g_pinnedMs{0};
 
 // Paths may be asked for from any thread.
-std::mutex overrideLock;
-std::string projectDirOverride;
+std::mutex g_overrideLock;
+std::string g_projectDirOverride;
 
-std::string keyOverride;
+std::string g_keyOverride;
 
 } // namespace
 
 namespace seam {
 
 bool popupsNeverWait() {
-    return autoAnswer || script::active();
+    return g_autoAnswer || script::active();
 }
 
 bool takeAnswer(std::string *answer) {
     script::prepare();
-    if (queuedAnswers.empty())
+    if (g_queuedAnswers.empty())
         return false;
-    *answer = queuedAnswers.front();
-    queuedAnswers.pop_front();
+    *answer = g_queuedAnswers.front();
+    g_queuedAnswers.pop_front();
     return true;
 }
 
 void recordPopup(const platform_test::PopupCall &call, const std::string &answer, int result) {
-    calls.push_back(call);
+    g_calls.push_back(call);
     const bool file = call.kind == "file";
     const QString shownText =
         file ? QFile::decodeName(call.text.c_str()) : textcodec::fromCp949(call.text.c_str());
@@ -61,20 +61,20 @@ void recordPopup(const platform_test::PopupCall &call, const std::string &answer
 }
 
 bool pinnedClock(long long *milliseconds) {
-    if (!pinned.load())
+    if (!g_pinned.load())
         return false;
-    *milliseconds = pinnedMs.load();
+    *milliseconds = g_pinnedMs.load();
     return true;
 }
 
 std::string projectDir() {
-    std::lock_guard<std::mutex> guard(overrideLock);
-    return projectDirOverride;
+    std::lock_guard<std::mutex> guard(g_overrideLock);
+    return g_projectDirOverride;
 }
 
 std::string instanceKey() {
-    if (!keyOverride.empty())
-        return keyOverride;
+    if (!g_keyOverride.empty())
+        return g_keyOverride;
     // A scripted run of the program gets a key of its own, so it never meets a copy a person
     // started, nor another test's.
     return qgetenv("UIPLATFORM_INSTANCE_KEY").toStdString();
@@ -89,19 +89,19 @@ void log(const std::string &line) {
 namespace platform_test {
 
 void queueAnswers(const std::vector<std::string> &answers) {
-    queuedAnswers.insert(queuedAnswers.end(), answers.begin(), answers.end());
+    g_queuedAnswers.insert(g_queuedAnswers.end(), answers.begin(), answers.end());
 }
 
 std::vector<PopupCall> popupCalls() {
-    return calls;
+    return g_calls;
 }
 
 void clearPopupCalls() {
-    calls.clear();
+    g_calls.clear();
 }
 
 void setAutoAnswer(bool on) {
-    autoAnswer = on;
+    g_autoAnswer = on;
 }
 
 void setClock(time_t t) {
@@ -109,8 +109,8 @@ void setClock(time_t t) {
 }
 
 void setClockMilliseconds(long long ms) {
-    pinnedMs.store(ms);
-    pinned.store(true);
+    g_pinnedMs.store(ms);
+    g_pinned.store(true);
 }
 
 void setLocalClock(int year, int month, int day, int hour, int minute, int second) {
@@ -126,16 +126,16 @@ void setLocalClock(int year, int month, int day, int hour, int minute, int secon
 }
 
 void useSystemClock() {
-    pinned.store(false);
+    g_pinned.store(false);
 }
 
 void setProjectDir(const std::string &dir) {
-    std::lock_guard<std::mutex> guard(overrideLock);
-    projectDirOverride = dir;
+    std::lock_guard<std::mutex> guard(g_overrideLock);
+    g_projectDirOverride = dir;
 }
 
 void setInstanceKey(const std::string &key) {
-    keyOverride = key;
+    g_keyOverride = key;
 }
 
 } // namespace platform_test

@@ -2,8 +2,11 @@
 // do), and a socket notifier on the event loop reads it and runs the program's callback.
 #include "platform/session.h"
 
+#include "session.h"
+
 #include <QApplication>
 #include <QEvent>
+#include <QPointer>
 #include <QSessionManager>
 #include <QSocketNotifier>
 #include <QWidget>
@@ -23,6 +26,7 @@ constexpr int kMostPopupsClosed = 16;
 
 SessionEndCallbackPtr g_callback = nullptr;
 int g_pipe[2] = {-1, -1};
+QPointer<QSocketNotifier> g_notifier; // the application's, reading g_pipe[0]
 bool g_ended = false;
 
 void setDisposition(void (*handler)(int)) {
@@ -85,9 +89,9 @@ bool openPipe() {
         return true;
     if (pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return false;
-    auto *notifier =
+    g_notifier =
         new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, QCoreApplication::instance());
-    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
+    QObject::connect(g_notifier, &QSocketNotifier::activated, g_notifier, [] {
         unsigned char bytes[64];
         while (read(g_pipe[0], bytes, sizeof bytes) > 0) {
         }
@@ -105,6 +109,23 @@ bool openPipe() {
 }
 
 } // namespace
+
+namespace session {
+
+void release() {
+    // Only handlers of its own are taken back; a program's own stay.
+    if (g_callback != nullptr && !g_ended)
+        setDisposition(SIG_DFL);
+    g_callback = nullptr;
+    delete g_notifier.data();
+    for (int &end : g_pipe) {
+        if (end >= 0)
+            close(end);
+        end = -1;
+    }
+}
+
+} // namespace session
 
 int SetSessionEndCallback(SessionEndCallbackPtr fn) {
     if (!registry::guiReady())

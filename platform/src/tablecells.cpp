@@ -1,6 +1,7 @@
 // What a table shows beside the text of its cells: a cell's background and tooltip, the
 // question whether a cell still shows a given text, and the widths of the columns.
-#include "internal.h"
+#include "boundary.h"
+#include "registry.h"
 
 #include <QColor>
 #include <QSignalBlocker>

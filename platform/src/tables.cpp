@@ -1,5 +1,6 @@
+#include "boundary.h"
 #include "celltable.h"
-#include "internal.h"
+#include "registry.h"
 
 #include <QHeaderView>
 #include <QJsonArray>

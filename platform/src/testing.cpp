@@ -2,7 +2,9 @@
 // user's action sets off (signals, delegates, the panel window's event handlers) runs.
 #include "platform/testing.h"
 
-#include "internal.h"
+#include "panels.h"
+#include "registry.h"
+#include "testing_reach.h"
 #include "textcodec.h"
 
 #include <QAbstractButton>
@@ -18,14 +20,6 @@
 #include <QTimerEvent>
 
 namespace {
-
-int reachable(int panel, int control, const char *kind, registry::Control **c) {
-    if (int rc = registry::lookupControl(panel, control, kind, c))
-        return rc;
-    QWidget *w = (*c)->widget.data();
-    // A user can only act on what is on the screen and enabled.
-    return w != nullptr && w->isVisible() && w->isEnabled() ? 0 : UIE_BAD_ATTRIBUTE;
-}
 
 void click(QWidget *target, QWidget *focusTarget, QPoint at) {
     if (focusTarget->focusPolicy() & Qt::ClickFocus)
@@ -50,6 +44,31 @@ int visiblePanel(int panel, registry::Panel **p) {
 
 } // namespace
 
+namespace testing_reach {
+
+int control(int panel, int id, const char *kind, registry::Control **out) {
+    if (int rc = registry::lookupControl(panel, id, kind, out))
+        return rc;
+    QWidget *w = (*out)->widget.data();
+    // A user can only act on what is on the screen and enabled.
+    return w != nullptr && w->isVisible() && w->isEnabled() ? 0 : UIE_BAD_ATTRIBUTE;
+}
+
+int tableCell(int panel, int id, Point cell, QTableWidget **table, QModelIndex *index) {
+    registry::Control *c;
+    if (int rc = control(panel, id, "table", &c))
+        return rc;
+    *table = static_cast<QTableWidget *>(c->widget.data());
+    if (cell.y < 1 || cell.y > (*table)->rowCount() || cell.x < 1 ||
+        cell.x > (*table)->columnCount())
+        return UIE_OUT_OF_RANGE;
+    *index = (*table)->model()->index(cell.y - 1, cell.x - 1);
+    (*table)->scrollTo(*index);
+    return 0;
+}
+
+} // namespace testing_reach
+
 namespace platform_test {
 
 QWidget *panelWidget(int panel) {
@@ -64,7 +83,7 @@ QWidget *controlWidget(int panel, int control) {
 
 int clickButton(int panel, int control) {
     registry::Control *c;
-    if (int rc = reachable(panel, control, "button", &c))
+    if (int rc = testing_reach::control(panel, control, "button", &c))
         return rc;
     QWidget *button = c->widget.data();
     click(button, button, button->rect().center());
@@ -88,28 +107,20 @@ int chooseMenuItem(int panel, const char *callbackName) {
 }
 
 int clickTableCell(int panel, int control, Point cell) {
-    registry::Control *c;
-    if (int rc = reachable(panel, control, "table", &c))
+    QTableWidget *table;
+    QModelIndex index;
+    if (int rc = testing_reach::tableCell(panel, control, cell, &table, &index))
         return rc;
-    auto *table = static_cast<QTableWidget *>(c->widget.data());
-    if (cell.y < 1 || cell.y > table->rowCount() || cell.x < 1 || cell.x > table->columnCount())
-        return UIE_OUT_OF_RANGE;
-    QModelIndex index = table->model()->index(cell.y - 1, cell.x - 1);
-    table->scrollTo(index);
     click(table->viewport(), table, table->visualRect(index).center());
     return 0;
 }
 
 int typeIntoTableCell(int panel, int control, Point cell, const char *text) {
-    registry::Control *c;
-    if (int rc = reachable(panel, control, "table", &c))
+    QTableWidget *table;
+    QModelIndex index;
+    if (int rc = testing_reach::tableCell(panel, control, cell, &table, &index))
         return rc;
-    auto *table = static_cast<QTableWidget *>(c->widget.data());
-    if (cell.y < 1 || cell.y > table->rowCount() || cell.x < 1 || cell.x > table->columnCount())
-        return UIE_OUT_OF_RANGE;
-    if (int rc = clickTableCell(panel, control, cell))
-        return rc;
-    QModelIndex index = table->model()->index(cell.y - 1, cell.x - 1);
+    click(table->viewport(), table, table->visualRect(index).center());
     table->edit(index);
     auto *editor = qobject_cast<QLineEdit *>(table->indexWidget(index));
     if (editor == nullptr)

@@ -3,21 +3,20 @@
 #include <QTableWidget>
 #include <QTimer>
 
-#include "internal.h"
+#include "boundary.h"
 #include "platform/testing.h"
+#include "registry.h"
+#include "testing_reach.h"
 
 namespace platform_test {
 
 int startTableCellEdit(int panel, int control, Point cell, const char *text) {
-    registry::Control *c;
-    if (int rc = registry::lookupControl(panel, control, "table", &c))
+    QTableWidget *table;
+    QModelIndex index;
+    if (int rc = testing_reach::tableCell(panel, control, cell, &table, &index))
         return rc;
-    auto *table = qobject_cast<QTableWidget *>(c->widget.data());
-    if (table == nullptr || !table->isVisible())
-        return UIE_BAD_ATTRIBUTE;
     if (int rc = clickTableCell(panel, control, cell))
         return rc;
-    const QModelIndex index = table->model()->index(cell.y - 1, cell.x - 1);
     table->edit(index);
     auto *editor = qobject_cast<QLineEdit *>(table->indexWidget(index));
     if (editor == nullptr)

@@ -8,18 +8,12 @@
 #include <QTableView>
 #include <QTableWidget>
 
-#include "internal.h"
 #include "platform/more_controls.h"
 #include "platform/testing.h"
+#include "registry.h"
+#include "testing_reach.h"
 
 namespace {
-
-int reachable(int panel, int control, const char *kind, registry::Control **c) {
-    if (int rc = registry::lookupControl(panel, control, kind, c))
-        return rc;
-    QWidget *w = (*c)->widget.data();
-    return w != nullptr && w->isVisible() && w->isEnabled() ? 0 : UIE_BAD_ATTRIBUTE;
-}
 
 void key(QWidget *target, int code, const QString &text = QString()) {
     QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
@@ -47,7 +41,7 @@ namespace platform_test {
 
 int typeDate(int panel, int control, const char *date) {
     registry::Control *c;
-    if (int rc = reachable(panel, control, "datepicker", &c))
+    if (int rc = testing_reach::control(panel, control, "datepicker", &c))
         return rc;
     QDate target;
     if (!validDate(date, &target))
@@ -65,7 +59,7 @@ int typeDate(int panel, int control, const char *date) {
 
 int chooseCalendarDate(int panel, int control, const char *date) {
     registry::Control *c;
-    if (int rc = reachable(panel, control, "calendar", &c))
+    if (int rc = testing_reach::control(panel, control, "calendar", &c))
         return rc;
     QDate target;
     if (!validDate(date, &target))
@@ -91,14 +85,10 @@ int chooseCalendarDate(int panel, int control, const char *date) {
 }
 
 int doubleClickTableCell(int panel, int control, Point cell) {
-    registry::Control *c;
-    if (int rc = reachable(panel, control, "table", &c))
+    QTableWidget *table;
+    QModelIndex index;
+    if (int rc = testing_reach::tableCell(panel, control, cell, &table, &index))
         return rc;
-    auto *table = static_cast<QTableWidget *>(c->widget.data());
-    if (cell.y < 1 || cell.y > table->rowCount() || cell.x < 1 || cell.x > table->columnCount())
-        return UIE_OUT_OF_RANGE;
-    QModelIndex index = table->model()->index(cell.y - 1, cell.x - 1);
-    table->scrollTo(index);
     QWidget *viewport = table->viewport();
     QPoint at = table->visualRect(index).center();
     table->setFocus(Qt::MouseFocusReason);

@@ -98,7 +98,7 @@ QString fromCp949(const char *bytes, std::size_t length) {
     Converter &c = decoder();
     if (!c.ok())
         return QString::fromLatin1(bytes, static_cast<int>(length));
-    static const char replacement[] = "\xEF\xBF\xBD"; // U+FFFD in UTF-8
+    constexpr char kReplacement[] = "\xEF\xBF\xBD"; // U+FFFD in UTF-8
     QByteArray utf8;
     utf8.reserve(static_cast<int>(length * 3 / 2));
     std::size_t pos = 0;
@@ -108,14 +108,14 @@ QString fromCp949(const char *bytes, std::size_t length) {
         pos += used;
         if (reason == 0)
             break;
-        utf8.append(replacement);
+        utf8.append(kReplacement);
         if (reason == EINVAL) // a lead byte cut off at the end
             break;
         // A bad pair swallows both bytes unless the second one is plain ASCII, which then
         // stands on its own, as browsers decode the same text.
         const auto lead = static_cast<unsigned char>(bytes[pos]);
         std::size_t skip = 1;
-        if (lead >= 0x81 && lead <= 0xFE && pos + 1 < length &&
+        if (isLeadByte(lead) && pos + 1 < length &&
             static_cast<unsigned char>(bytes[pos + 1]) >= 0x80)
             skip = 2;
         pos += skip;
@@ -157,7 +157,7 @@ int toCp949(const QString &text, char *buffer, int size) {
     // Walks whole characters by the lead-byte rule, so a cut never leaves half of one behind.
     while (n < bytes.size()) {
         const auto lead = static_cast<unsigned char>(bytes[n]);
-        const std::size_t step = lead >= 0x81 && lead <= 0xFE ? 2 : 1;
+        const std::size_t step = isLeadByte(lead) ? 2 : 1;
         if (n + step > room || n + step > bytes.size())
             break;
         n += step;

@@ -3,7 +3,9 @@
 //
 // Where text is cut, CP949's lead-byte rule decides what a character is: a byte from 0x81 to
 // 0xFE starts a two-byte character and takes the byte after it, whatever that is; every other
-// byte stands alone. The platform, the toolbox and the program cut by this one rule.
+// byte stands alone, and a lead byte without a byte after it is half a character, left out.
+// The platform, the toolbox (qs_text_fit.h) and the program (Fit_Text_to_Field) cut by this one
+// rule; the two others cannot include this header and keep their own copy of isLeadByte.
 #pragma once
 
 #include <QString>
@@ -11,6 +13,11 @@
 #include <string>
 
 namespace textcodec {
+
+// The lead-byte rule above.
+inline bool isLeadByte(unsigned char byte) {
+    return byte >= 0x81 && byte <= 0xFE;
+}
 
 // True when iconv converts CP949 both ways on this system; else false with a one-line reason.
 // Without it no Korean text can be shown or read, so the run time refuses to start.

@@ -2,7 +2,7 @@
 // when the wall clock reaches a whole multiple of its interval (for an interval of 1: every
 // time the second changes), a few milliseconds after it: each wait is measured afresh from
 // the clock, so the ticks never drift and a clock set forward or back costs one early tick.
-#include "internal.h"
+#include "registry.h"
 
 #include <QJsonObject>
 #include <QTimer>
@@ -18,27 +18,20 @@ namespace {
 // the tick already shows the new second, little enough that nobody sees the wait.
 constexpr long long kAfterTheSecondMs = 3;
 
-constexpr const char *kEnabled = "hbEnabled";
-constexpr const char *kPeriodMs = "hbWholeSecondsPeriod"; // 0 for an ordinary timer
-
 long long floorDiv(long long a, long long b) {
     return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
 }
 
-long long periodOf(const QTimer *timer) {
-    return timer->property(kPeriodMs).toLongLong();
-}
-
 // Arms the timer for the first whole multiple of its period after now.
-void armForNextSecond(QTimer *timer, long long now) {
-    const long long period = periodOf(timer);
+void armForNextSecond(QTimer *timer, long long period, long long now) {
     const long long due = (floorDiv(now, period) + 1) * period;
     timer->start(static_cast<int>(due - now + kAfterTheSecondMs));
 }
 
-void start(QTimer *timer) {
-    if (periodOf(timer) > 0)
-        armForNextSecond(timer, wallclock::nowMilliseconds());
+// period is the control's timerPeriodMs: 0 for an ordinary timer.
+void start(QTimer *timer, long long period) {
+    if (period > 0)
+        armForNextSecond(timer, period, wallclock::nowMilliseconds());
     else
         timer->start();
 }
@@ -47,8 +40,8 @@ void start(QTimer *timer) {
 // before its second (the wall clock runs slow against the wait) is re-armed for that same
 // second, a few milliseconds on; the tick it gives meanwhile finds the old second and changes
 // nothing a person sees.
-void rearm(QTimer *timer) {
-    armForNextSecond(timer, wallclock::nowMilliseconds());
+void rearm(QTimer *timer, long long period) {
+    armForNextSecond(timer, period, wallclock::nowMilliseconds());
 }
 
 // Under a script the log tells when each tick's callback was done, to the millisecond, so a
@@ -87,35 +80,35 @@ registry::ControlKind timerKind() {
         }
         auto *timer = new QTimer(parent);
         timer->setTimerType(Qt::PreciseTimer);
-        timer->setProperty(kEnabled, enabled.toBool(true));
-        if (wholeSeconds.toBool()) {
+        if (wholeSeconds.toBool())
             timer->setSingleShot(true);
-            timer->setProperty(kPeriodMs, static_cast<long long>(seconds) * 1000);
-        } else {
+        else
             timer->setInterval(std::max(1, static_cast<int>(std::lround(seconds * 1000))));
-            timer->setProperty(kPeriodMs, 0LL);
-        }
         return timer;
     };
     // Ticking starts once the control is registered, so the first tick finds its callback.
-    kind.attach = [](registry::Control &c, const QJsonObject &) {
+    kind.attach = [](registry::Control &c, const QJsonObject &desc) {
         auto *timer = static_cast<QTimer *>(c.object.data());
+        if (desc.value(QLatin1String("whole_seconds")).toBool())
+            c.timerPeriodMs =
+                static_cast<long long>(desc.value(QLatin1String("interval")).toDouble()) * 1000;
+        const long long period = c.timerPeriodMs;
         int panel = c.panel, id = c.id;
-        QObject::connect(timer, &QTimer::timeout, timer, [timer, panel, id] {
-            if (periodOf(timer) > 0)
-                rearm(timer);
+        QObject::connect(timer, &QTimer::timeout, timer, [timer, period, panel, id] {
+            if (period > 0)
+                rearm(timer, period);
             registry::raiseCtrlEvent(panel, id, EVENT_TIMER_TICK);
             logTick(panel, id);
         });
-        if (timer->property(kEnabled).toBool())
-            start(timer);
+        if (desc.value(QLatin1String("enabled")).toBool(true))
+            start(timer, period);
     };
     kind.setAttribute = [](registry::Control &c, int attribute, int value) {
         if (attribute != ATTR_ENABLED)
             return static_cast<int>(UIE_BAD_ATTRIBUTE);
         auto *timer = static_cast<QTimer *>(c.object.data());
         if (value && !timer->isActive())
-            start(timer);
+            start(timer, c.timerPeriodMs);
         else if (!value)
             timer->stop();
         return static_cast<int>(UIE_NO_ERROR);

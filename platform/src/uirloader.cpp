@@ -1,7 +1,7 @@
-#include "internal.h"
+#include "panels.h"
+#include "registry.h"
 
 #include <QAbstractScrollArea>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +19,7 @@
 #include <cmath>
 #include <set>
 
+#include "paths.h"
 #include "userdirs.h"
 
 namespace {
@@ -104,24 +105,28 @@ LoadError callbackKey(const QJsonObject &object, const QString &where,
 }
 
 // A relative name is the program's own: beside it (a build or portable copy), else in the
-// installed tree's shared data.
+// installed tree's shared data. Empty when the program's directory cannot be told: the working
+// directory is no stand-in for it.
 QString resolve(const char *fileName) {
     QString name = QFile::decodeName(fileName);
     if (QDir::isAbsolutePath(name))
         return name;
-    const QString programDir = QCoreApplication::applicationDirPath();
-    const QString beside = QDir(programDir).filePath(name);
+    const std::string programDir = paths::programDir();
+    if (programDir.empty())
+        return QString();
+    const QString beside = QDir(QFile::decodeName(programDir.c_str())).filePath(name);
     const QString shared =
-        QDir(QFile::decodeName(
-                 userdirs::sharedDataDir(QFile::encodeName(programDir).toStdString()).c_str()))
-            .filePath(name);
+        QDir(QFile::decodeName(userdirs::sharedDataDir(programDir).c_str())).filePath(name);
     return QFileInfo::exists(beside) || !QFileInfo::exists(shared) ? beside : shared;
 }
 
 LoadError readPanelObject(const char *fileName, int resourceId, QJsonObject *out) {
     if (fileName == nullptr || *fileName == '\0')
         return fail(UIE_NO_FILE, "no file name");
-    QFile file(resolve(fileName));
+    const QString path = resolve(fileName);
+    if (path.isEmpty())
+        return fail(UIE_NO_FILE, QFile::decodeName(fileName) + ": the program's folder is unknown");
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return fail(UIE_NO_FILE, file.fileName() + ": " + file.errorString());
     QJsonParseError parseError;
@@ -405,7 +410,7 @@ LoadError build(const QJsonObject &desc, int parentPanel, int resourceId, Built 
     return {};
 }
 
-int nextMenuBar = 1;
+int g_nextMenuBar = 1;
 
 } // namespace
 
@@ -424,7 +429,7 @@ int LoadPanel(int parentPanel, const char *fileName, int resourceId) {
 
     // From here on nothing can fail: the panel becomes visible to the program.
     if (!built.panel->menuItems.empty())
-        built.panel->menuBar = nextMenuBar++;
+        built.panel->menuBar = g_nextMenuBar++;
     QMainWindow *window = built.window.release();
     registry::Panel &panel = registry::addPanel(std::move(built.panel));
     panels::bindWindow(window, panel.handle);

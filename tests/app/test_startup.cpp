@@ -1,6 +1,7 @@
 // Start-up, the main panel and shutdown: the preparation before the panel is shown, the three
 // ways to end the program, the single-instance rule between two real processes, and the
 // program's answer when no display is available.
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -186,6 +187,70 @@ TEST(ResourceFile, HoldsWhatTheProgramRelies) {
     for (const QJsonValue &c : displayPanel["controls"].toArray())
         textBox = textBox || (c["id"].toInt() == P_DISP_TEXTBOX && c["kind"] == "textbox");
     EXPECT_TRUE(textBox);
+}
+
+// A folder path exactly length bytes long inside base (made of folders of at most 200 bytes).
+std::string folderOfLength(const std::string &base, std::size_t length) {
+    std::string path = base;
+    while (path.size() < length) {
+        const std::size_t room = length - path.size() - 1;
+        // Never leave a remainder of a lone separator: the last folder takes what is left.
+        const std::size_t part = room > 200 ? std::min<std::size_t>(200, room - 2) : room;
+        path += "/" + std::string(part, 'd');
+    }
+    return path;
+}
+
+using FileLocationTest = AppEnvironment;
+
+// Every file the program keeps must have a path that fits its 260-byte fields (259 bytes and
+// the terminator). The day file's name (15 bytes) is shorter than either settings file's, so
+// the settings files decide where the limit lies when all three share a folder.
+TEST_F(FileLocationTest, PathsThatFitTheirFieldsAreTakenAndOthersNamed) {
+    struct Case {
+        std::size_t folder; // bytes of the project folder's path
+        bool fits;
+        const char *named; // the file the refusal names
+    } cases[] = {
+        {238, true, ""},                      // 238 + 1 + 20 = 259 for Hourbook_default.ini
+        {239, false, "Hourbook_default.ini"}, // one byte more
+        {246, false, "Hourbook_default.ini"}, // Hourbook.ini still fits: 246 + 1 + 12 = 259
+        {247, false, "Hourbook.ini"},
+    };
+    for (const Case &c : cases) {
+        const std::string folder = folderOfLength(dir, c.folder);
+        ASSERT_EQ(folder.size(), c.folder);
+        platform_test::setProjectDir(folder);
+        ::testing::internal::CaptureStderr();
+        const int located = Locate_Hourbook_Files();
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(located, c.fits ? 1 : 0) << c.folder;
+        if (c.fits) {
+            EXPECT_EQ(said, "") << c.folder;
+            EXPECT_EQ(std::string(hourbook_ini_setting.ini_default_pathname),
+                      folder + "/Hourbook_default.ini");
+            continue;
+        }
+        EXPECT_NE(said.find(folder + "/" + c.named + " is "), std::string::npos) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    }
+}
+
+TEST_F(FileLocationTest, ProgramWhoseSettingsPathDoesNotFitDoesNotStart) {
+    const std::string folder = folderOfLength(dir, 245);
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
+    platform_test::setProjectDir(folder);
+    char arg0[] = "Hourbook";
+    char *argv[] = {arg0, nullptr};
+    ::testing::internal::CaptureStderr();
+    const int code = Hourbook_main(1, argv);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, -1);
+    EXPECT_NE(said.find("Hourbook_default.ini is 266 bytes long"), std::string::npos) << said;
+    // It stopped before its panels and before any file: no window, no settings written.
+    EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
+    EXPECT_TRUE(popups().empty());
+    EXPECT_TRUE(QDir(QString::fromStdString(folder)).isEmpty());
 }
 
 // The whole of main in this process: the event loop runs until the user ends the program.
@@ -398,40 +463,51 @@ TEST_F(ProgramTest, NoDisplayEndsWithMinusOneAndAOneLineReason) {
     EXPECT_TRUE(err.endsWith('\n')) << err.toStdString();
 }
 
-// A program folder whose path does not fit the 260-byte path fields would send the settings
-// and day files elsewhere; the program says why on standard error and ends, as without a
-// display. One byte shorter and it starts.
-TEST_F(ProgramTest, FolderPathOf260BytesEndsWithMinusOneAndAOneLineReason) {
+// Run from its own folder, the program keeps its settings and day files there, in 260-byte
+// path fields. A folder so deep that one of those paths would not fit must not send them
+// elsewhere or leave them unread: the program says why on standard error in one line and ends,
+// as without a display. The deepest folder that starts leaves Hourbook_default.ini 259 bytes.
+TEST_F(ProgramTest, FolderTooDeepForItsFilesEndsWithMinusOneAndAOneLineReason) {
     const QString installed = install(true);
-    const QString base = QString::fromStdString(dir) + "/";
-    for (const int length : {259, 260}) {
-        SCOPED_TRACE(length);
-        QString deep = base;
-        while (deep.size() < length - 1)
-            deep +=
-                QString(std::min<int>(60, length - 1 - static_cast<int>(deep.size())), 'd') + "/";
-        deep.chop(1);
-        deep += QString(length - static_cast<int>(deep.size()), 'e');
-        ASSERT_EQ(QFile::encodeName(deep).size(), length);
+    const struct {
+        int length;
+        const char *reason; // null: the program starts
+    } cases[] = {
+        {238, nullptr},
+        {239, "/Hourbook_default.ini is 260 bytes long"},
+        {260, "the program's folder path is 260 bytes long"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.length);
+        const QString deep = QString::fromStdString(folderOfLength(dir, c.length));
+        ASSERT_EQ(QFile::encodeName(deep).size(), c.length);
         ASSERT_TRUE(QDir().mkpath(deep));
         for (const QString &name : QDir(installed).entryList(QDir::Files))
             ASSERT_TRUE(QFile::copy(installed + "/" + name, deep + "/" + name));
         writeText(deep + "/run.script", "close 2\n");
 
         QProcess program;
-        program.setProcessEnvironment(
-            environment("run", deep, QString("hourbook-deep-%1-%2").arg(getpid()).arg(length)));
+        QProcessEnvironment env =
+            environment("run", deep, QString("hourbook-deep-%1-%2").arg(getpid()).arg(c.length));
+        // A runtime folder of its own, so that the toolkit has nothing to say on standard error.
+        const QString runtime = QString::fromStdString(dir) + "/runtime";
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        env.insert("XDG_RUNTIME_DIR", runtime);
+        program.setProcessEnvironment(env);
         program.start(deep + "/Hourbook", {});
         ASSERT_TRUE(program.waitForFinished(30000));
         const QString err = QString::fromLocal8Bit(program.readAllStandardError());
-        if (length == 259) {
+        if (c.reason == nullptr) {
             EXPECT_EQ(program.exitCode(), 0) << err.toStdString();
-            EXPECT_FALSE(err.contains("260 bytes")) << err.toStdString();
+            EXPECT_FALSE(err.contains("bytes long")) << err.toStdString();
+            EXPECT_TRUE(QFile::exists(deep + "/Hourbook.ini")) << "its settings were written";
             continue;
         }
         EXPECT_EQ(program.exitCode(), 255);
-        EXPECT_TRUE(err.contains("260 bytes")) << err.toStdString();
+        EXPECT_TRUE(err.contains(c.reason)) << err.toStdString();
         EXPECT_EQ(err.count('\n'), 1) << err.toStdString();
+        EXPECT_FALSE(QFile::exists(deep + "/Hourbook.ini"));
         EXPECT_FALSE(QFile::exists("Hourbook.ini")) << "nothing written in the working directory";
     }
 }

@@ -97,5 +97,6 @@ int main(int argc, char **argv) {
     std::fflush(stdout);
     const int code = RunUserInterface();
     DiscardPanel(panel);
+    EndUserInterface();
     return code;
 }

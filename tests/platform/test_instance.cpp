@@ -132,13 +132,14 @@ TEST(SingleInstance, CopiesAreTheSameProgramOfTheSameUser) {
     EXPECT_EQ(other, 0);
     const std::string program =
         QCoreApplication::arguments().value(0).section('/', -1).toStdString();
-    EXPECT_TRUE(testfiles::exists(runtime + "/hb-instances/" + program + "-" +
+    // In the package's own folder of the runtime directory, named after the program and user.
+    EXPECT_TRUE(testfiles::exists(runtime + "/" + HB_PACKAGE_NAME + "/" + program + "-" +
                                   std::to_string(getuid()) + ".lock"));
 }
 
 TEST(SingleInstance, BrokenRuntimeDirectoryIsAFailedCheck) {
     const std::string runtime = probe::runtimeDir();
-    testfiles::writeAll(runtime + "/hb-instances", "a file where the lock folder belongs");
+    testfiles::writeAll(runtime + "/" + HB_PACKAGE_NAME, "a file where the lock folder belongs");
     qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime));
     platform_test::setInstanceKey(probe::uniqueKey("fail"));
     int other = -1;

@@ -91,17 +91,21 @@ TEST(LoadPanel, RejectsBadFilesAndLeavesNothingBehind) {
     EXPECT_GT(LoadPanel(0, path.c_str(), 2), 0);
 }
 
-TEST(LoadPanel, RelativeNameIsFoundBesideTheProgramNotInTheWorkingDirectory) {
+// A relative name is looked up in the program's folder, the one GetProjectDir names for a
+// program run from a folder it can write (as this test is), whatever the working directory.
+TEST(LoadPanel, RelativeNameIsFoundInTheProgramsFolderNotInTheWorkingDirectory) {
     registerCallbacks();
-    std::string name = "pcore_relative_" + std::to_string(getpid()) + ".uir";
-    std::string besideProgram = QDir(QCoreApplication::applicationDirPath())
-                                    .filePath(QString::fromStdString(name))
-                                    .toStdString();
+    char programDir[4096];
+    ASSERT_EQ(GetProjectDir(programDir, sizeof programDir), 0);
+    const std::string name = "pcore_relative_" + std::to_string(getpid()) + ".uir";
+    const std::string besideProgram = std::string(programDir) + "/" + name;
     testfiles::writeAll(besideProgram, panelFile("", kGoodControls));
     ASSERT_EQ(chdir(testfiles::tempDir().c_str()), 0);
-    int panel = LoadPanel(0, name.c_str(), 2);
+    const int panel = LoadPanel(0, name.c_str(), 2);
+    const int dotted = LoadPanel(0, ("./" + name).c_str(), 2);
     unlink(besideProgram.c_str());
     EXPECT_GT(panel, 0);
+    EXPECT_GT(dotted, 0);
 
     testfiles::writeAll(testfiles::tempDir() + "/" + name, panelFile("", kGoodControls));
     EXPECT_EQ(LoadPanel(0, name.c_str(), 2), UIE_NO_FILE);
@@ -125,6 +129,61 @@ TEST(LoadPanel, BuildsTheDescribedWindowAndHandlesAreDistinct) {
     EXPECT_EQ(platform_test::controlWidget(main, kTimer), nullptr);
     EXPECT_NE(platform_test::controlWidget(main, kTable), nullptr);
     EXPECT_EQ(platform_test::controlWidget(main, 99), nullptr);
+}
+
+// Panels that are only looked at, a message or a progress bar, come up while the user types in
+// the main window: the keys must go on reaching the field the user types in. A panel with a
+// field of its own is there to be typed into and takes the keyboard.
+TEST(DisplayPanel, PanelWithNothingToTypeIntoLeavesTheKeyboardWhereTheUserTypes) {
+    const int main = loadTestPanel(kMainResource);
+    showAndSettle(main);
+    ASSERT_EQ(SetActiveCtrl(main, kString), 0);
+    QWidget *field = platform_test::controlWidget(main, kString);
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    const std::string path = testfiles::tempDir() + "/shown.uir";
+    testfiles::writeAll(path, R"({"format": "uir-json-1", "panels": [
+        {"resource": 1, "title": "message", "width": 240, "height": 60,
+         "controls": [{"id": 2, "kind": "textmsg", "label": "saving", "width": 200}]},
+        {"resource": 2, "title": "progress", "width": 240, "height": 60,
+         "controls": [{"id": 2, "kind": "textmsg", "label": "reading", "width": 200},
+                      {"id": 3, "kind": "progress", "top": 30, "width": 200, "height": 20}]},
+        {"resource": 3, "title": "form", "width": 240, "height": 60,
+         "controls": [{"id": 2, "kind": "string", "width": 200, "height": 24}]}]})");
+    const struct {
+        int resource;
+        bool takesKeyboard;
+    } cases[] = {{1, false}, {2, false}, {3, true}};
+    std::string typed;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.resource);
+        const int panel = LoadPanel(0, path.c_str(), c.resource);
+        ASSERT_GT(panel, 0);
+        ASSERT_EQ(SetPanelPos(panel, 50, 60), 0);
+        QWidget *window = platform_test::panelWidget(panel);
+        // Shown twice, as a progress panel is shown again with each step.
+        for (int time = 0; time < 2; ++time) {
+            ASSERT_EQ(DisplayPanel(panel), 0);
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+            EXPECT_EQ(attribute(panel, ATTR_TOP), 50);
+            EXPECT_EQ(attribute(panel, ATTR_LEFT), 60);
+            if (c.takesKeyboard) {
+                EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+                continue;
+            }
+            settle();
+            EXPECT_TRUE(window->isVisible());
+            EXPECT_TRUE(QTest::qWaitForWindowActive(mainWindow(main)));
+            EXPECT_EQ(QApplication::focusWidget(), field);
+            QTest::keyClicks(QApplication::focusWidget(), "ab");
+            typed += "ab";
+        }
+        DiscardPanel(panel);
+        mainWindow(main)->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(mainWindow(main)));
+    }
+    char text[64] = "";
+    ASSERT_EQ(GetCtrlVal(main, kString, text, sizeof text), 0);
+    EXPECT_EQ(std::string(text), typed);
 }
 
 TEST(PanelAttributes, WidthAndHeightAreTheClientAreaBelowTheMenuBar) {

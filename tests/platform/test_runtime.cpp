@@ -1,5 +1,6 @@
 // Starting the run time, the event loop and its quit code, drawing and delays.
 #include <QApplication>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFont>
@@ -8,9 +9,16 @@
 #include <QTest>
 #include <QTimer>
 #include <clocale>
+#include <csignal>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
+#include "platform/session.h"
 #include "platform/testing.h"
 #include "support/platform_fixture.h"
+#include "support/test_files.h"
 
 using namespace fixture;
 
@@ -34,6 +42,22 @@ protected:
         return false;
     }
 };
+
+// Lock files of the single-instance guard anywhere in the runtime directory.
+int lockFiles(const std::string &runtime) {
+    int n = 0;
+    for (QDirIterator it(QString::fromStdString(runtime), {"*.lock"}, QDir::Files,
+                         QDirIterator::Subdirectories);
+         it.hasNext(); it.next())
+        ++n;
+    return n;
+}
+
+bool g_sessionEnded = false;
+
+void sessionEnded(int) {
+    g_sessionEnded = true;
+}
 
 } // namespace
 
@@ -100,6 +124,57 @@ TEST(Runtime, SpeaksKoreanWithAKoreanFontAndKeepsCNumberFormatting) {
     EXPECT_EQ(InitCVIRTE(nullptr, nullptr, nullptr), 1) << "a second start keeps the first";
     EXPECT_EQ(InitCVIRTEEx(nullptr, nullptr, nullptr), 1);
     CloseCVIRTE();
+    EndUserInterface();
+    EXPECT_NE(QCoreApplication::instance(), nullptr) << "one end undoes one start";
+}
+
+// Ending the run time takes the panels' windows while the application object still exists,
+// lets go of the single-instance guard and leaves nothing of the user interface for the
+// process's exit. A start after that begins afresh.
+TEST(Runtime, EndingFreesThePanelsBeforeTheApplicationAndAStartBeginsAfresh) {
+    const std::string runtime = testfiles::tempDir() + "/runtime";
+    ASSERT_EQ(mkdir(runtime.c_str(), 0700), 0);
+    qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime));
+    platform_test::setInstanceKey("hb-test-end-" + std::to_string(getpid()));
+    int other = -1;
+    ASSERT_EQ(CheckForDuplicateAppInstance(0, &other), 0);
+    ASSERT_EQ(lockFiles(runtime), 1);
+    ASSERT_EQ(SetSessionEndCallback(sessionEnded), 0);
+
+    const int shown = loadTestPanel(kMainResource);
+    const int hidden = loadTestPanel(kDisplayResource);
+    ASSERT_GT(hidden, 0);
+    showAndSettle(shown);
+    std::vector<std::string> gone;
+    for (int panel : {shown, hidden})
+        QObject::connect(platform_test::panelWidget(panel), &QObject::destroyed, [&gone] {
+            gone.push_back(QCoreApplication::instance() ? "window" : "window after application");
+        });
+    QObject::connect(QCoreApplication::instance(), &QObject::destroyed,
+                     [&gone] { gone.push_back("application"); });
+
+    EndUserInterface();
+    EXPECT_EQ(gone, (std::vector<std::string>{"window", "window", "application"}));
+    EXPECT_EQ(QCoreApplication::instance(), nullptr);
+    EXPECT_EQ(lockFiles(runtime), 0) << "the next copy finds no other running";
+    int visible = 0;
+    EXPECT_EQ(GetPanelAttribute(shown, ATTR_VISIBLE, &visible), UIE_NOT_INITIALISED);
+    EXPECT_EQ(LoadPanel(0, dataFile("panels.uir").c_str(), kMainResource), UIE_NOT_INITIALISED);
+    EndUserInterface(); // nothing left to end
+
+    std::string name = "platform_test_runtime";
+    char *argv[] = {name.data(), nullptr};
+    ASSERT_EQ(InitCVIRTE(nullptr, argv, nullptr), 1);
+    const int again = loadTestPanel(kMainResource);
+    ASSERT_GT(again, 0);
+    showAndSettle(again);
+    ASSERT_EQ(CheckForDuplicateAppInstance(0, &other), 0);
+    EXPECT_EQ(other, 0);
+    EXPECT_EQ(lockFiles(runtime), 1);
+    ASSERT_EQ(SetSessionEndCallback(sessionEnded), 0);
+    ASSERT_EQ(raise(SIGTERM), 0);
+    EXPECT_TRUE(QTest::qWaitFor([] { return g_sessionEnded; }, 10000))
+        << "the session's signals reach the new run time";
 }
 
 // The run time must refuse politely, not let the toolkit abort, when there is no display.

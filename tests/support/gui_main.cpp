@@ -17,5 +17,7 @@ int main(int argc, char **argv) {
     if (!InitCVIRTE(nullptr, args.data(), nullptr))
         return 2;
     platform_test::setAutoAnswer(true);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    EndUserInterface();
+    return result;
 }

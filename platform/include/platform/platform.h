@@ -131,6 +131,11 @@ PLATFORM_API int RegisterMenuCallback(const char *name, MenuCallbackPtr fn);
 PLATFORM_API int InitCVIRTE(void *hInstance, char **argv, void *reserved);
 PLATFORM_API int InitCVIRTEEx(void *hInstance, char **argv, void *reserved);
 PLATFORM_API void CloseCVIRTE(void);
+// Undoes one InitCVIRTE that returned 1; the last ends the run time in order: every panel still
+// loaded is discarded, then the toolkit's application object goes. The program calls it after
+// its last RunUserInterface, before main returns; afterwards operations give
+// UIE_NOT_INITIALISED until InitCVIRTE starts the run time again.
+PLATFORM_API void EndUserInterface(void);
 // Runs callbacks until QuitUserInterface and returns the code given to it; calls may nest.
 PLATFORM_API int RunUserInterface(void);
 // Ends the innermost RunUserInterface with code, after committing a cell edit still open;
@@ -167,7 +172,8 @@ PLATFORM_API int CheckForDuplicateAppInstance(int activateOtherInstance,
 // or naming an unregistered callback (UIE_UNKNOWN_CALLBACK) leaves nothing behind and is
 // named with its reason on standard error.
 PLATFORM_API int LoadPanel(int parentPanel, const char *fileName, int resourceId);
-// Shows the panel in front (one already shown is raised) and makes its window active.
+// Shows the panel in front (one already shown is raised) and makes its window active; a panel
+// with nothing to type into or press (a message, a progress bar) leaves the keyboard where it is.
 PLATFORM_API int DisplayPanel(int panel);
 // Hides the panel; it keeps its controls, values and callbacks until shown again.
 PLATFORM_API int HidePanel(int panel);

@@ -26,7 +26,7 @@ PLATFORM_API void setClockMilliseconds(long long ms);
 // --- Popups ------------------------------------------------------------------------------
 // Every popup is recorded; while answers are queued, popups take them instead of waiting.
 struct PopupCall {
-    std::string kind;      // "message", "confirm", "save" or "file"
+    std::string kind;      // "message", "confirm", "save", "choice" or "file"
     std::string title;     // as passed (CP949)
     std::string text;      // message/confirm text; for "file": the default directory
     int button = 0;        // file popups: the button code
