@@ -7,7 +7,8 @@
 // line feed has one more, empty, block at the end (an empty box is that block alone). A
 // carriage return that does not end a line stays part of its line; the document would break
 // the line there, so the box shows it as U+240D, a sign no CP949 text can hold.
-#include "internal.h"
+#include "boundary.h"
+#include "registry.h"
 
 #include <QJsonObject>
 #include <QPlainTextEdit>
