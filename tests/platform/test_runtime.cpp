@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
@@ -10,7 +11,9 @@
 #include <QTimer>
 #include <clocale>
 #include <csignal>
+#include <fcntl.h>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -43,13 +46,20 @@ protected:
     }
 };
 
-// Lock files of the single-instance guard anywhere in the runtime directory.
-int lockFiles(const std::string &runtime) {
+// Lock files of the single-instance guard anywhere in the runtime directory that some open
+// file still holds. The file itself may stay behind; only its lock says a copy runs.
+int heldLocks(const std::string &runtime) {
     int n = 0;
     for (QDirIterator it(QString::fromStdString(runtime), {"*.lock"}, QDir::Files,
                          QDirIterator::Subdirectories);
-         it.hasNext(); it.next())
-        ++n;
+         it.hasNext();) {
+        const int fd = ::open(QFile::encodeName(it.next()).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+            ++n;
+        ::close(fd);
+    }
     return n;
 }
 
@@ -138,7 +148,7 @@ TEST(Runtime, EndingFreesThePanelsBeforeTheApplicationAndAStartBeginsAfresh) {
     platform_test::setInstanceKey("hb-test-end-" + std::to_string(getpid()));
     int other = -1;
     ASSERT_EQ(CheckForDuplicateAppInstance(0, &other), 0);
-    ASSERT_EQ(lockFiles(runtime), 1);
+    ASSERT_EQ(heldLocks(runtime), 1);
     ASSERT_EQ(SetSessionEndCallback(sessionEnded), 0);
 
     const int shown = loadTestPanel(kMainResource);
@@ -156,7 +166,7 @@ TEST(Runtime, EndingFreesThePanelsBeforeTheApplicationAndAStartBeginsAfresh) {
     EndUserInterface();
     EXPECT_EQ(gone, (std::vector<std::string>{"window", "window", "application"}));
     EXPECT_EQ(QCoreApplication::instance(), nullptr);
-    EXPECT_EQ(lockFiles(runtime), 0) << "the next copy finds no other running";
+    EXPECT_EQ(heldLocks(runtime), 0) << "the next copy finds no other running";
     int visible = 0;
     EXPECT_EQ(GetPanelAttribute(shown, ATTR_VISIBLE, &visible), UIE_NOT_INITIALISED);
     EXPECT_EQ(LoadPanel(0, dataFile("panels.uir").c_str(), kMainResource), UIE_NOT_INITIALISED);
@@ -170,7 +180,7 @@ TEST(Runtime, EndingFreesThePanelsBeforeTheApplicationAndAStartBeginsAfresh) {
     showAndSettle(again);
     ASSERT_EQ(CheckForDuplicateAppInstance(0, &other), 0);
     EXPECT_EQ(other, 0);
-    EXPECT_EQ(lockFiles(runtime), 1);
+    EXPECT_EQ(heldLocks(runtime), 1);
     ASSERT_EQ(SetSessionEndCallback(sessionEnded), 0);
     ASSERT_EQ(raise(SIGTERM), 0);
     EXPECT_TRUE(QTest::qWaitFor([] { return g_sessionEnded; }, 10000))
