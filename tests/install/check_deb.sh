@@ -40,7 +40,9 @@ for extra in 'fonts-nanum | fonts-noto-cjk' qt6-translations-l10n qt6-qpa-plugin
 done
 # The private platform is the package's own and no dependency.
 ! grep -q hbplatform <<<"$depends" || fail "Depends names the private platform"
-dpkg-deb --ctrl-tarfile "$main" | tar -t | grep -q '^\./shlibs$' || fail "no shlibs for libQS_Toolbox"
+# Listed whole first: grep -q stopping early would break tar's pipe, which pipefail reports.
+control_files=$(dpkg-deb --ctrl-tarfile "$main" | tar -t)
+grep -qx './shlibs' <<<"$control_files" || fail "no shlibs for libQS_Toolbox"
 
 contents=$(dpkg-deb --contents "$main")
 echo "$contents"
