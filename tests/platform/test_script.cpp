@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "services_probe.h"
+#include "support/local_time.h"
 
 namespace {
 
@@ -13,15 +14,9 @@ using probe::Probe;
 
 // A local date and time as the log writes a tick's moment: milliseconds since 1970.
 std::string pinnedMilliseconds(int year, int month, int day, int hour, int minute, int second) {
-    struct tm local = {};
-    local.tm_year = year - 1900;
-    local.tm_mon = month - 1;
-    local.tm_mday = day;
-    local.tm_hour = hour;
-    local.tm_min = minute;
-    local.tm_sec = second;
-    local.tm_isdst = -1;
-    return std::to_string(static_cast<long long>(std::mktime(&local)) * 1000);
+    return std::to_string(
+        static_cast<long long>(test_support::localTime(year, month, day, hour, minute, second)) *
+        1000);
 }
 
 TEST(Script, DrivesTheProgramAndLogsEveryPopupAndAction) {

@@ -7,6 +7,7 @@
 
 #include "QS_Toolbox.h"
 #include "platform/testing.h"
+#include "support/local_time.h"
 #include "support/test_files.h"
 
 // QS_DATETIME lives in the global namespace, so its comparison must too.
@@ -120,17 +121,7 @@ TEST(DateTime, GenerateStringWithAnUnknownCodeLeavesTheBuffer) {
     }
 }
 
-time_t localTime(int year, int month, int day, int hour, int minute, int second) {
-    struct tm local {};
-    local.tm_year = year - 1900;
-    local.tm_mon = month - 1;
-    local.tm_mday = day;
-    local.tm_hour = hour;
-    local.tm_min = minute;
-    local.tm_sec = second;
-    local.tm_isdst = -1;
-    return mktime(&local);
-}
+using test_support::localTime;
 
 TEST(DateTime, GetBreaksACalendarTimeIntoLocalFields) {
     const time_t t = localTime(2004, 12, 31, 9, 5, 7);
