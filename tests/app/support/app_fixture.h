@@ -31,7 +31,7 @@ void pinTime(int hour, int minute, int second);
 
 // The resource file as the build puts it beside the program.
 std::string uirPath();
-// The built program.
+// The folder the build puts the program, its libraries and its resource file in.
 std::string builtDir();
 
 } // namespace apptest
