@@ -73,24 +73,42 @@ unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
 
 echo "== Fuzz targets (bounded time)"
 fuzz_seconds=${HB_FUZZ_SECONDS:-25}
+# Reports one fuzzer's run from its exit status and its log.
+fuzz_result() {
+    local name=$1 status=$2 log=build/fuzz/$1.log runs
+    if [ "$status" -eq 0 ]; then
+        runs=$(grep -E '^stat::number_of_executed_units' "$log" | awk '{print $2}')
+        echo "$name: no finding in ${fuzz_seconds}s, ${runs:-?} executions"
+    else
+        tail -n 40 "$log"
+        echo "$name: FINDING (see $log)"
+    fi
+    step "$status" "$name"
+}
 if CC=clang CXX=clang++ build build/fuzz -DCMAKE_BUILD_TYPE=Debug -DHB_FUZZ=ON; then
+    # A fuzzer keeps one core busy for its whole time, so as many run side by side as there
+    # are cores; each still gets its full time.
+    fuzzers=()
     for fuzzer in build/fuzz/bin/fuzz_*; do
-        [ -x "$fuzzer" ] || continue
-        name=$(basename "$fuzzer")
-        corpus=build/fuzz/corpus/$name
-        mkdir -p "$corpus"
-        [ -d "tests/fuzz/seeds/$name" ] && cp -n tests/fuzz/seeds/"$name"/* "$corpus"/ 2>/dev/null
-        log=build/fuzz/$name.log
-        "$fuzzer" -max_total_time="$fuzz_seconds" -print_final_stats=1 "$corpus" >"$log" 2>&1
-        status=$?
-        if [ "$status" -eq 0 ]; then
-            runs=$(grep -E '^stat::number_of_executed_units' "$log" | awk '{print $2}')
-            echo "$name: no finding in ${fuzz_seconds}s, ${runs:-?} executions"
-        else
-            tail -n 40 "$log"
-            echo "$name: FINDING (see $log)"
-        fi
-        step "$status" "$name"
+        [ -x "$fuzzer" ] && fuzzers+=("$fuzzer")
+    done
+    for ((first = 0; first < ${#fuzzers[@]}; first += jobs)); do
+        names=()
+        pids=()
+        for fuzzer in "${fuzzers[@]:first:jobs}"; do
+            name=$(basename "$fuzzer")
+            corpus=build/fuzz/corpus/$name
+            mkdir -p "$corpus"
+            [ -d "tests/fuzz/seeds/$name" ] && cp -n tests/fuzz/seeds/"$name"/* "$corpus"/ 2>/dev/null
+            "$fuzzer" -max_total_time="$fuzz_seconds" -print_final_stats=1 "$corpus" \
+                >"build/fuzz/$name.log" 2>&1 &
+            names+=("$name")
+            pids+=($!)
+        done
+        for i in "${!pids[@]}"; do
+            wait "${pids[$i]}"
+            fuzz_result "${names[$i]}" $?
+        done
     done
 else
     step 1 "build build/fuzz"

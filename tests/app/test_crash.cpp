@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QString>
 #include <QTimer>
 #include <algorithm>
@@ -26,6 +25,7 @@
 
 #include "support/app_fixture.h"
 #include "support/day_file_bytes.h"
+#include "support/program_run.h"
 #include "support/test_files.h"
 
 namespace {
@@ -39,28 +39,6 @@ const char *const kDayFile = "HB_20260314.dat";
 // kill from just before the signal was sent: the harness's own lag can only make an edit look
 // younger than it is, never ask of the program more than the second.
 constexpr qint64 kJournalWithinMs = 1000;
-
-// The built program with its libraries and resource file, copied into folder so that its
-// settings, day files and recovery folder land there.
-void installProgram(const QString &folder) {
-    QDir().mkpath(folder);
-    const QDir built = QFileInfo(QString::fromUtf8(HB_HOURBOOK_EXE)).dir();
-    QStringList names = built.entryList({"*.so", "*.so.*"}, QDir::Files);
-    names << "Hourbook"
-          << "Hourbook.uir";
-    for (const QString &name : names)
-        ASSERT_TRUE(QFile::copy(built.filePath(name), folder + "/" + name)) << name.toStdString();
-}
-
-QProcessEnvironment scriptEnvironment(const QString &script, const QString &log,
-                                      const QString &key) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("UIPLATFORM_SCRIPT", script);
-    env.insert("UIPLATFORM_LOG", log);
-    env.insert("UIPLATFORM_INSTANCE_KEY", key);
-    return env;
-}
 
 std::string readFile(const QString &path) {
     return testfiles::readAll(path.toStdString());
@@ -91,20 +69,17 @@ private:
 TEST(Crash, SigtermWhileEditingKeepsTheEditAndTheNextStartOffersIt) {
     ScratchFolder scratch("term");
     const QString folder = scratch.path() + "/Hourbook";
-    installProgram(folder);
+    ASSERT_TRUE(programrun::install(folder));
     const QString key = QString("hourbook-term-%1").arg(getpid());
 
-    testfiles::writeAll((folder + "/edit.script").toStdString(),
-                        std::string("clock ") + kDay +
-                            " 09:00:00\n"
-                            "click 2 6\n"
-                            "type 2 5 5 1 typed before the logout\n"
-                            "wait 60000\n");
     QProcess program;
-    program.setProcessEnvironment(
-        scriptEnvironment(folder + "/edit.script", folder + "/edit.log", key));
-    program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.start(folder + "/Hourbook", {});
+    programrun::start(program, folder, "edit",
+                      std::string("clock ") + kDay +
+                          " 09:00:00\n"
+                          "click 2 6\n"
+                          "type 2 5 5 1 typed before the logout\n"
+                          "wait 60000\n",
+                      key);
     ASSERT_TRUE(program.waitForStarted(30000));
     // The edit is done once the next command has begun; no tick need have come since.
     QElapsedTimer waited;
@@ -127,20 +102,13 @@ TEST(Crash, SigtermWhileEditingKeepsTheEditAndTheNextStartOffersIt) {
     EXPECT_NE(readFile(folder + "/Hourbook.ini").find("Hourbook INI File"), std::string::npos)
         << "the settings are saved as on a normal close";
 
-    testfiles::writeAll((folder + "/again.script").toStdString(), std::string("answer 1\n") +
-                                                                      "clock " + kDay +
-                                                                      " 10:00:00\n"
-                                                                      "dump 2 5\n"
-                                                                      "menu 2 mnuFSave\n"
-                                                                      "close 2\n");
-    QProcess again;
-    again.setProcessEnvironment(
-        scriptEnvironment(folder + "/again.script", folder + "/again.log", key));
-    again.setProcessChannelMode(QProcess::ForwardedChannels);
-    again.start(folder + "/Hourbook", {});
-    ASSERT_TRUE(again.waitForFinished(60000));
-    EXPECT_EQ(again.exitCode(), 0);
-    const std::string log = readFile(folder + "/again.log");
+    const std::string log = programrun::run(folder, "again",
+                                            std::string("answer 1\n") + "clock " + kDay +
+                                                " 10:00:00\n"
+                                                "dump 2 5\n"
+                                                "menu 2 mnuFSave\n"
+                                                "close 2\n",
+                                            key, 60000);
     EXPECT_NE(log.find(u8"popup\tchoice\t복구\t"), std::string::npos) << log;
     EXPECT_NE(log.find(u8"항목 1개"), std::string::npos) << log;
     EXPECT_NE(log.find("\ttyped before the logout\t"), std::string::npos) << log;
@@ -197,7 +165,7 @@ public:
     Lane(int number, const QString &root, unsigned seed, int kills)
         : number_(number), folder_(root + QString("/lane%1").arg(number)), random_(seed),
           killsLeft_(kills), key_(QString("hourbook-crash-%1-%2").arg(getpid()).arg(number)) {
-        installProgram(folder_);
+        programrun::install(folder_);
         emptyDay_ = daybytes::header(10, 2026, 3, 14, 0);
         saved_.insert(""); // no day file yet
     }
@@ -228,8 +196,7 @@ public:
         planKill();
         planScript();
         process_ = std::make_unique<QProcess>();
-        process_->setProcessEnvironment(
-            scriptEnvironment(folder_ + "/crash.script", logPath(), key_));
+        process_->setProcessEnvironment(programrun::scriptEnvironment(folder_, "crash", key_));
         process_->setStandardOutputFile(QProcess::nullDevice());
         process_->setStandardErrorFile(QProcess::nullDevice());
         QFile::remove(logPath());

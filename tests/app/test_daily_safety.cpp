@@ -42,17 +42,6 @@ protected:
         AppFixture::TearDown();
     }
 
-    static void click(int control) {
-        ASSERT_GE(platform_test::clickButton(panelHandle, control), 0);
-    }
-    static void choose(const char *callback) {
-        ASSERT_GE(platform_test::chooseMenuItem(panelHandle, callback), 0);
-    }
-    static void type(int column, int row, const char *text) {
-        ASSERT_GE(platform_test::typeIntoTableCell(panelHandle, PANEL_TABLE, MakePoint(column, row),
-                                                   text),
-                  0);
-    }
     static QTableWidget *table() {
         return qobject_cast<QTableWidget *>(platform_test::controlWidget(panelHandle, PANEL_TABLE));
     }
@@ -60,13 +49,6 @@ protected:
         char text[300] = "";
         GetPanelAttribute(panelHandle, ATTR_TITLE, text, sizeof text);
         return text;
-    }
-    static std::vector<platform_test::PopupCall> messages() {
-        std::vector<platform_test::PopupCall> out;
-        for (const auto &p : platform_test::popupCalls())
-            if (p.kind == "message")
-                out.push_back(p);
-        return out;
     }
     // Points the day file into folder.
     static void dayFileIn(const std::string &folder) {
@@ -100,8 +82,8 @@ protected:
         const std::string expected =
             std::string("데이터 파일을 저장하지 못했습니다.\n") + day + "\n이유: " + reason;
         EXPECT_EQ(std::string(outcome.reason).substr(0, expected.size()), expected);
-        ASSERT_EQ(messages().size(), 1u);
-        EXPECT_EQ(messages()[0].text, outcome.reason);
+        ASSERT_EQ(popupsOf("message").size(), 1u);
+        EXPECT_EQ(popupsOf("message")[0].text, outcome.reason);
         EXPECT_EQ(testfiles::readAll(day), before);
         EXPECT_EQ(hourbook_ini_setting.g_modified, 1);
         EXPECT_EQ(title().substr(title().size() - 2), " *");
@@ -186,7 +168,7 @@ TEST_F(DailySafety, AnItemPastMidnightIsMarkedOnItsEndCell) {
 
     apptest::pinClock(2004, 5, 6, 0, 0, 20);
     platform_test::queueAnswers({"yes"}); // the record is of yesterday now
-    ASSERT_GE(platform_test::clickTableCell(panelHandle, PANEL_TABLE, MakePoint(1, 1)), 0);
+    select(1);
     click(PANEL_CMD_STOP);
     ASSERT_EQ(item(0).end, 20);
     EXPECT_TRUE(marked());
@@ -300,9 +282,10 @@ TEST_F(DailySafety, SaveAsAndSaveTextNameTheReason) {
         platform_test::clearPopupCalls();
         platform_test::queueAnswers({file("gone/copy.dat")});
         choose(c.command);
-        ASSERT_EQ(messages().size(), 1u);
-        EXPECT_EQ(messages()[0].text, std::string(c.what) + "을 저장하지 못했습니다.\n" +
-                                          file("gone/copy.dat") + "\n이유: 폴더가 없습니다.");
+        ASSERT_EQ(popupsOf("message").size(), 1u);
+        EXPECT_EQ(popupsOf("message")[0].text, std::string(c.what) + "을 저장하지 못했습니다.\n" +
+                                                   file("gone/copy.dat") +
+                                                   "\n이유: 폴더가 없습니다.");
         EXPECT_EQ(hourbook_ini_setting.g_modified, 1);
     }
 }

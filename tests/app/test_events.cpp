@@ -89,7 +89,7 @@ TEST_F(Events, AnEditLeftOpenIsPartOfTheRecordTheCommandSees) {
         std::remove(file("HB_20040505.dat").c_str());
         hourbook_ini_setting.g_modified = 0; // New would ask about the last case's changes
         mnuFNew(0, 0, nullptr, 0);
-        ASSERT_EQ(platform_test::clickButton(panelHandle, PANEL_CMD_APPEND), 0);
+        click(PANEL_CMD_APPEND);
         hourbook_ini_setting.g_modified = 0;
         platform_test::clearPopupCalls();
         ASSERT_EQ(platform_test::startTableCellEdit(panelHandle, PANEL_TABLE, MakePoint(5, 1),
@@ -129,7 +129,7 @@ TEST_F(Events, StartStampsTheReadingTakenBeforeTheQuestion) {
         SCOPED_TRACE(c.name);
         apptest::pinTime(9, 5, 30);
         hourbook_data.day = apptest::kDay - 1; // a record of yesterday
-        ASSERT_EQ(platform_test::clickTableCell(panelHandle, PANEL_TABLE, MakePoint(1, 1)), 0);
+        select(1);
         bool seen = false;
         auto *poll = new QTimer(qApp);
         QObject::connect(poll, &QTimer::timeout, [poll, &c, &seen] {
@@ -148,7 +148,7 @@ TEST_F(Events, StartStampsTheReadingTakenBeforeTheQuestion) {
                     button->click();
         });
         poll->start(5);
-        ASSERT_EQ(platform_test::clickButton(panelHandle, PANEL_CMD_START), 0);
+        click(PANEL_CMD_START);
         ASSERT_TRUE(seen);
         EXPECT_EQ(platform_test::popupCalls().back().text, kNotToday);
         EXPECT_EQ(item(0).start, 9 * 3600 + 5 * 60 + 30);

@@ -29,11 +29,7 @@ void makeDir(const std::string &path) {
 
 class FileMenu : public AppFixture {
 protected:
-    void choose(const char *callback) {
-        ASSERT_EQ(platform_test::chooseMenuItem(panelHandle, callback), 0) << callback;
-    }
-
-    void appendItem() { ASSERT_EQ(platform_test::clickButton(panelHandle, PANEL_CMD_APPEND), 0); }
+    void appendItem() { click(PANEL_CMD_APPEND); }
 
     static int modified() { return hourbook_ini_setting.g_modified; }
     static std::string workDir() { return hourbook_ini_setting.WorkDir; }
@@ -41,14 +37,6 @@ protected:
 
     static std::string recordDateLabel() {
         return platform_test::shownText(panelHandle, PANEL_FILEDATE);
-    }
-
-    static std::vector<platform_test::PopupCall> popupsOf(const std::string &kind) {
-        std::vector<platform_test::PopupCall> out;
-        for (const auto &p : platform_test::popupCalls())
-            if (p.kind == kind)
-                out.push_back(p);
-        return out;
     }
 
     static std::string displayed() { return platform_test::shownText(pDisplay, P_DISP_TEXTBOX); }
@@ -181,8 +169,7 @@ TEST_P(OpenBadFile, LeavesTheDayShownAsItWasAndSaysWhy) {
 TEST_F(FileMenu, FailedOpenKeepsUnsavedChanges) {
     startUp();
     appendItem();
-    ASSERT_EQ(platform_test::typeIntoTableCell(panelHandle, PANEL_TABLE, MakePoint(3, 1), "업무"),
-              0);
+    type(3, 1, "업무");
     const std::string bad = file("bad.dat");
     testfiles::writeAll(bad, "not a day");
     platform_test::queueAnswers({"discard", bad});
@@ -232,7 +219,7 @@ TEST_F(FileMenu, OpenedFileIsWhereSaveWrites) {
     EXPECT_EQ(workDir(), file("archive/"));
     EXPECT_EQ(modified(), 0);
 
-    ASSERT_EQ(platform_test::typeIntoTableCell(panelHandle, PANEL_TABLE, MakePoint(4, 1), "B"), 0);
+    type(4, 1, "B");
     ASSERT_EQ(modified(), 1);
 
     platform_test::clearPopupCalls();
@@ -535,9 +522,9 @@ TEST_F(FileMenu, DisplayTwiceShowsOneReport) {
     startUp();
     appendItem();
 
-    ASSERT_EQ(platform_test::clickButton(panelHandle, PANEL_CMD_DISPLAY), 0);
+    click(PANEL_CMD_DISPLAY);
     const std::string first = displayed();
-    ASSERT_EQ(platform_test::clickButton(panelHandle, PANEL_CMD_DISPLAY), 0);
+    click(PANEL_CMD_DISPLAY);
 
     EXPECT_EQ(displayed(), first);
     EXPECT_EQ(first.find("Date: 2004-05-05"), 0u);

@@ -5,7 +5,6 @@
 // cannot start, the test says so and is skipped.
 #include <QByteArray>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QProcess>
@@ -21,6 +20,7 @@
 
 #include "support/app_fixture.h"
 #include "support/day_file_bytes.h"
+#include "support/program_run.h"
 #include "support/test_files.h"
 
 namespace {
@@ -137,21 +137,6 @@ protected:
         return QString();
     }
 
-    // The built program with its libraries and resource file, copied into the test's folder
-    // so that its day file lands there.
-    QString install() {
-        const QString target = QString::fromStdString(file("Hourbook"));
-        QDir().mkpath(target);
-        const QDir built = QFileInfo(QString::fromUtf8(HB_HOURBOOK_EXE)).dir();
-        QStringList names = built.entryList({"*.so", "*.so.*"}, QDir::Files);
-        names << "Hourbook"
-              << "Hourbook.uir";
-        for (const QString &name : names)
-            EXPECT_TRUE(QFile::copy(built.filePath(name), target + "/" + name))
-                << name.toStdString();
-        return target;
-    }
-
     // The main panel's window: the largest one the program shows.
     QString mainWindow() {
         QString best;
@@ -205,14 +190,16 @@ TEST_F(ImeTyping, WordsLandWholeInTheRowsTheyWereTypedIn) {
     const int paces[] = {30, 80, 150};
     const int rows = 3 * 5 + 1;
 
-    const QString folder = install();
+    const QString folder = QString::fromStdString(file("Hourbook"));
+    ASSERT_TRUE(programrun::install(folder));
     std::string script = "clock 2026-03-14 09:00:00\n";
     for (int i = 0; i < rows; ++i)
         script += "click 2 6\n";
     script += "cell 2 5 3 1\n";
     testfiles::writeAll((folder + "/ime.script").toStdString(), script);
     const std::string log = (folder + "/ime.log").toStdString();
-    QProcessEnvironment programEnv = env;
+    QProcessEnvironment programEnv =
+        programrun::scriptEnvironment(folder, "ime", QString("hourbook-ime-%1").arg(getpid()), env);
     programEnv.insert("QT_QPA_PLATFORM", "xcb");
     // The X keyboard library copies key names with strndup from buffers that end without a
     // terminator, which is sound but fails AddressSanitizer's strict string checks.
@@ -221,9 +208,6 @@ TEST_F(ImeTyping, WordsLandWholeInTheRowsTheyWereTypedIn) {
         programEnv.insert("ASAN_OPTIONS", QString(sanitizer).replace("strict_string_checks=1",
                                                                      "strict_string_checks=0"));
     programEnv.insert("QT_IM_MODULE", "ibus");
-    programEnv.insert("UIPLATFORM_SCRIPT", folder + "/ime.script");
-    programEnv.insert("UIPLATFORM_LOG", QString::fromStdString(log));
-    programEnv.insert("UIPLATFORM_INSTANCE_KEY", QString("hourbook-ime-%1").arg(getpid()));
     program.setProcessEnvironment(programEnv);
     program.setProcessChannelMode(QProcess::ForwardedChannels);
     program.start(folder + "/Hourbook", {});

@@ -56,15 +56,15 @@ TEST_F(Navigate, KeysAndButtonsWalkTheDays) {
     expectDay(5, 4, 2);
     EXPECT_EQ(cell(5, 2), "장보기");
 
-    ASSERT_EQ(platform_test::clickButton(panelHandle, PANEL_PREV_DAY), 0);
+    click(PANEL_PREV_DAY);
     expectDay(5, 3, 0); // no file: an empty record of that date
 
     press(Qt::Key_Right);
     expectDay(5, 4, 2);
-    ASSERT_EQ(platform_test::clickButton(panelHandle, PANEL_NEXT_DAY), 0);
-    ASSERT_EQ(platform_test::clickButton(panelHandle, PANEL_NEXT_DAY), 0);
+    click(PANEL_NEXT_DAY);
+    click(PANEL_NEXT_DAY);
     expectDay(5, 6, 0);
-    ASSERT_EQ(platform_test::chooseMenuItem(panelHandle, "mnuGToday"), 0);
+    choose("mnuGToday");
     expectDay(5, 5, 0);
     EXPECT_TRUE(popups().empty()) << "nothing to save, nothing asked";
     EXPECT_FALSE(testfiles::exists(file("HB_20040503.dat"))) << "looking creates no file";
@@ -141,10 +141,10 @@ TEST_F(Navigate, AnEmptyDayIsSavedToItsOwnFile) {
     expectDay(5, 3, 0);
     // Append and Save on a past day ask the not-today question; the user goes on.
     platform_test::queueAnswers({"yes"});
-    ASSERT_EQ(platform_test::clickButton(panelHandle, PANEL_CMD_APPEND), 0);
+    click(PANEL_CMD_APPEND);
     ASSERT_EQ(hourbook_data.count, 1);
     platform_test::queueAnswers({"yes"});
-    ASSERT_EQ(platform_test::chooseMenuItem(panelHandle, "mnuFSave"), 0);
+    choose("mnuFSave");
 
     const std::string bytes = testfiles::readAll(file("HB_20040503.dat"));
     ASSERT_EQ(bytes.size(), 31u + 828u);
@@ -172,7 +172,7 @@ TEST_F(Navigate, TheCalendarMarksDaysWithAFileAndJumps) {
     testfiles::writeAll(file("HB_20040231.dat"), daybytes::header(10, 2004, 2, 28, 0));
     testfiles::writeAll(file("HB_2004042.dat"), daybytes::header(10, 2004, 4, 2, 0));
     testfiles::writeAll(file("notes.dat"), "x");
-    ASSERT_EQ(platform_test::clickButton(panelHandle, PANEL_JUMP_DAY), 0);
+    click(PANEL_JUMP_DAY);
     ASSERT_GT(pJump, 0);
     int visible = 0;
     GetPanelAttribute(pJump, ATTR_VISIBLE, &visible);
@@ -199,7 +199,7 @@ TEST_F(Navigate, TheCalendarMarksDaysWithAFileAndJumps) {
 }
 
 TEST_F(Navigate, AnotherDayStartsAFreshUndoHistory) {
-    ASSERT_EQ(platform_test::clickButton(panelHandle, PANEL_CMD_APPEND), 0);
+    click(PANEL_CMD_APPEND);
     ASSERT_EQ(History_Undo_Steps(), 1);
     platform_test::queueAnswers({"discard"});
     press(Qt::Key_Left);

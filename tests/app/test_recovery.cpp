@@ -47,17 +47,6 @@ protected:
     static bool journalTimerRunning() {
         return platform_test::timerInterval(panelHandle, PANEL_JOURNAL_TIMER) >= 0;
     }
-    static void click(int control) {
-        ASSERT_EQ(platform_test::clickButton(panelHandle, control), 0) << control;
-    }
-    static void choose(const char *callback) {
-        ASSERT_EQ(platform_test::chooseMenuItem(panelHandle, callback), 0) << callback;
-    }
-    static void type(int column, int row, const char *text) {
-        ASSERT_EQ(platform_test::typeIntoTableCell(panelHandle, PANEL_TABLE, MakePoint(column, row),
-                                                   text),
-                  0);
-    }
 
     // What the file at path holds as a day file, as the program's reader reads it; empty when
     // it does not read.
@@ -74,14 +63,6 @@ protected:
         std::string out = header(10, r.year, r.month, r.day, r.count);
         for (int i = 0; i < r.count; ++i)
             out += std::string(reinterpret_cast<const char *>(&r.items[i]), sizeof(TASK_ITEM));
-        return out;
-    }
-
-    static std::vector<platform_test::PopupCall> popupsOf(const std::string &kind) {
-        std::vector<platform_test::PopupCall> out;
-        for (const auto &p : platform_test::popupCalls())
-            if (p.kind == kind)
-                out.push_back(p);
         return out;
     }
 

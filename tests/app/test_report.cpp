@@ -79,7 +79,7 @@ TEST_F(Report, ExampleDayInDisplayPanelAndTextFile) {
     addExampleDay();
 
     DisplayPanel(panelHandle);
-    ASSERT_EQ(platform_test::clickButton(panelHandle, PANEL_CMD_DISPLAY), 0);
+    click(PANEL_CMD_DISPLAY);
     int visible = 0;
     GetPanelAttribute(pDisplay, ATTR_VISIBLE, &visible);
     EXPECT_EQ(visible, 1);

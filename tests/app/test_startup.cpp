@@ -24,6 +24,7 @@
 
 #include "app/support/app_fixture.h"
 #include "support/day_file_bytes.h"
+#include "support/program_run.h"
 #include "support/test_files.h"
 
 namespace {
@@ -325,29 +326,8 @@ class ProgramTest : public AppEnvironment {
 protected:
     QString install(bool withResourceFile) {
         const QString target = QString::fromStdString(file("program"));
-        QDir().mkpath(target);
-        const QDir built(QString::fromStdString(apptest::builtDir()));
-        QStringList names = built.entryList({"*.so", "*.so.*"}, QDir::Files);
-        names << "Hourbook";
-        if (withResourceFile)
-            names << "Hourbook.uir";
-        for (const QString &name : names) {
-            EXPECT_TRUE(QFile::copy(built.filePath(name), target + "/" + name))
-                << name.toStdString();
-        }
-        QFile::setPermissions(target + "/Hourbook",
-                              QFile::permissions(target + "/Hourbook") | QFile::ExeOwner);
+        EXPECT_TRUE(programrun::install(target, withResourceFile));
         return target;
-    }
-
-    static QProcessEnvironment environment(const QString &name, const QString &dir,
-                                           const QString &key) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("UIPLATFORM_SCRIPT", dir + "/" + name + ".script");
-        env.insert("UIPLATFORM_LOG", dir + "/" + name + ".log");
-        env.insert("UIPLATFORM_INSTANCE_KEY", key);
-        return env;
     }
 
     static QString readText(const QString &path) {
@@ -382,7 +362,7 @@ TEST_F(ProgramTest, SecondCopyBringsTheFirstForwardAndEnds) {
     writeText(dir + "/second.script", "answer ok\nclose 2\n");
 
     QProcess first;
-    first.setProcessEnvironment(environment("first", dir, key));
+    first.setProcessEnvironment(programrun::scriptEnvironment(dir, "first", key));
     first.start(dir + "/Hourbook", {});
     ASSERT_TRUE(first.waitForStarted(10000));
     ASSERT_TRUE(
@@ -390,7 +370,7 @@ TEST_F(ProgramTest, SecondCopyBringsTheFirstForwardAndEnds) {
         << first.readAllStandardError().toStdString();
 
     QProcess second;
-    second.setProcessEnvironment(environment("second", dir, key));
+    second.setProcessEnvironment(programrun::scriptEnvironment(dir, "second", key));
     second.start(dir + "/Hourbook", {});
     ASSERT_TRUE(second.waitForFinished(30000));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
@@ -418,7 +398,7 @@ TEST_F(ProgramTest, ExitButtonEndsTheRealProgramWithStatusZero) {
     writeText(dir + "/run.script", "click 2 6\ndump 2 5\nanswer discard\nclick 2 11\n");
     QProcess program;
     program.setProcessEnvironment(
-        environment("run", dir, QString("hourbook-exit-%1").arg(getpid())));
+        programrun::scriptEnvironment(dir, "run", QString("hourbook-exit-%1").arg(getpid())));
     program.start(dir + "/Hourbook", {});
     ASSERT_TRUE(program.waitForFinished(30000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
@@ -439,7 +419,7 @@ TEST_F(ProgramTest, MissingResourceFileEndsWithMinusOne) {
     writeText(dir + "/run.script", "close 2\n");
     QProcess program;
     program.setProcessEnvironment(
-        environment("run", dir, QString("hourbook-nouir-%1").arg(getpid())));
+        programrun::scriptEnvironment(dir, "run", QString("hourbook-nouir-%1").arg(getpid())));
     program.start(dir + "/Hourbook", {});
     ASSERT_TRUE(program.waitForFinished(30000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
@@ -487,8 +467,8 @@ TEST_F(ProgramTest, FolderTooDeepForItsFilesEndsWithMinusOneAndAOneLineReason) {
         writeText(deep + "/run.script", "close 2\n");
 
         QProcess program;
-        QProcessEnvironment env =
-            environment("run", deep, QString("hourbook-deep-%1-%2").arg(getpid()).arg(c.length));
+        QProcessEnvironment env = programrun::scriptEnvironment(
+            deep, "run", QString("hourbook-deep-%1-%2").arg(getpid()).arg(c.length));
         // A runtime folder of its own, so that the toolkit has nothing to say on standard error.
         const QString runtime = QString::fromStdString(dir) + "/runtime";
         QDir().mkpath(runtime);

@@ -24,7 +24,7 @@ protected:
         table =
             qobject_cast<QTableWidget *>(platform_test::controlWidget(panelHandle, PANEL_TABLE));
         ASSERT_NE(table, nullptr);
-        ASSERT_GE(platform_test::chooseMenuItem(panelHandle, "mnuTAppend"), 0);
+        choose("mnuTAppend");
     }
     // Input-method events to whatever has the focus, as the input method sends them.
     static void compose(const QString &preedit, const QString &commit) {

@@ -16,20 +16,6 @@ protected:
         DisplayPanel(panelHandle);
     }
 
-    static void click(int control) {
-        ASSERT_GE(platform_test::clickButton(panelHandle, control), 0);
-    }
-    static void choose(const char *callback) {
-        ASSERT_GE(platform_test::chooseMenuItem(panelHandle, callback), 0);
-    }
-    static void select(int row) {
-        ASSERT_GE(platform_test::clickTableCell(panelHandle, PANEL_TABLE, MakePoint(1, row)), 0);
-    }
-    static void type(int column, int row, const std::string &text) {
-        ASSERT_GE(platform_test::typeIntoTableCell(panelHandle, PANEL_TABLE, MakePoint(column, row),
-                                                   text.c_str()),
-                  0);
-    }
     static Rect selection() {
         Rect r{0, 0, 0, 0};
         GetTableSelection(panelHandle, PANEL_TABLE, &r);

@@ -60,20 +60,6 @@ protected:
             EXPECT_EQ(cell(6, r), it.details) << "row " << r;
         }
     }
-    static void click(int control) {
-        ASSERT_GE(platform_test::clickButton(panelHandle, control), 0);
-    }
-    static void choose(const char *callback) {
-        ASSERT_GE(platform_test::chooseMenuItem(panelHandle, callback), 0);
-    }
-    static void type(int column, int row, const char *text) {
-        ASSERT_GE(platform_test::typeIntoTableCell(panelHandle, PANEL_TABLE, MakePoint(column, row),
-                                                   text),
-                  0);
-    }
-    static void select(int row) {
-        ASSERT_GE(platform_test::clickTableCell(panelHandle, PANEL_TABLE, MakePoint(1, row)), 0);
-    }
 };
 
 // Each step is a user action; after all of them, undo walks back through every state seen, and

@@ -2,11 +2,6 @@
 // append, stamp, edit, save, move the window, close; then start again the same day and find
 // everything where it was left.
 #include <QDate>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QString>
 #include <cstdint>
 #include <string>
@@ -14,43 +9,16 @@
 
 #include "support/app_fixture.h"
 #include "support/day_file_bytes.h"
+#include "support/program_run.h"
 #include "support/test_files.h"
 
 namespace {
 
 class WholeDay : public AppEnvironment {
 protected:
-    // The built program with its libraries and resource file, copied into the test's folder
-    // so that its settings and day files land there.
-    QString install() {
-        const QString target = QString::fromStdString(file("Hourbook"));
-        QDir().mkpath(target);
-        const QDir built = QFileInfo(QString::fromUtf8(HB_HOURBOOK_EXE)).dir();
-        QStringList names = built.entryList({"*.so", "*.so.*"}, QDir::Files);
-        names << "Hourbook"
-              << "Hourbook.uir";
-        for (const QString &name : names)
-            EXPECT_TRUE(QFile::copy(built.filePath(name), target + "/" + name))
-                << name.toStdString();
-        return target;
-    }
-
     // Runs the program once under a script; returns its log.
     std::string run(const QString &folder, const QString &name, const std::string &script) {
-        testfiles::writeAll((folder + "/" + name + ".script").toStdString(), script);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("UIPLATFORM_SCRIPT", folder + "/" + name + ".script");
-        env.insert("UIPLATFORM_LOG", folder + "/" + name + ".log");
-        env.insert("UIPLATFORM_INSTANCE_KEY", QString("hourbook-day-%1").arg(getpid()));
-        QProcess program;
-        program.setProcessEnvironment(env);
-        program.setProcessChannelMode(QProcess::ForwardedChannels);
-        program.start(folder + "/Hourbook", {});
-        EXPECT_TRUE(program.waitForFinished(90000)) << name.toStdString();
-        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << name.toStdString();
-        EXPECT_EQ(program.exitCode(), 0) << name.toStdString();
-        return testfiles::readAll((folder + "/" + name + ".log").toStdString());
+        return programrun::run(folder, name, script, QString("hourbook-day-%1").arg(getpid()));
     }
 };
 
@@ -59,7 +27,8 @@ int32_t at(int h, int m) {
 }
 
 TEST_F(WholeDay, RecordSaveCloseAndFindItAgain) {
-    const QString folder = install();
+    const QString folder = QString::fromStdString(file("Hourbook"));
+    ASSERT_TRUE(programrun::install(folder));
     const std::string home = folder.toStdString();
     // The clock line at the top of each script dates the start-up too, so the day is fixed.
     const QDate today(2026, 3, 14);

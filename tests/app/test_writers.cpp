@@ -1,11 +1,14 @@
 // The three files the program writes, compared byte for byte with checked-in golden files
 // (tests/app/data), and the day-file and settings writers failing at every interesting size:
 // a failed write is reported and leaves the previous file byte for byte as it was.
+#include <algorithm>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <sys/resource.h>
+#include <vector>
 
 #include "support/app_fixture.h"
 #include "support/day_file_bytes.h"
@@ -104,16 +107,29 @@ private:
     bool ok_ = false;
 };
 
-// Every limit below the full size fails (nothing written, a header cut short, a header
-// without items, one item, a few kilobytes); the full size is the first that succeeds.
-void failAtEachSize(const std::string &path, const std::string &old, std::size_t fullSize,
+// The names in a folder, sorted.
+std::vector<std::string> namesIn(const std::string &folder) {
+    std::vector<std::string> names;
+    for (const auto &entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// write replaces the file at path, which holds old, by expected. Under every limit below the
+// new file's size (nothing written, a header cut short, a header without items, one item, a
+// few kilobytes, one byte short) it fails: the failure is reported, the previous file is left
+// byte for byte and nothing else is left in its folder. From the full size on it succeeds
+// with exactly the new bytes.
+void failAtEachSize(const std::string &path, const std::string &old, const std::string &expected,
                     const std::function<int()> &write) {
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    const std::size_t fullSize = expected.size();
     for (std::size_t limit : {std::size_t{0}, std::size_t{1}, std::size_t{30}, std::size_t{31},
                               std::size_t{859}, std::size_t{8192}, fullSize - 1, fullSize}) {
-        if (limit > fullSize)
-            continue;
         SCOPED_TRACE("limit " + std::to_string(limit) + " of " + std::to_string(fullSize));
         testfiles::writeAll(path, old);
+        const std::vector<std::string> before = namesIn(folder);
         int result;
         {
             FileSizeLimit fs(limit);
@@ -123,9 +139,10 @@ void failAtEachSize(const std::string &path, const std::string &old, std::size_t
         if (limit < fullSize) {
             EXPECT_EQ(result, 0) << "failure reported";
             EXPECT_EQ(testfiles::readAll(path), old) << "previous file intact";
+            EXPECT_EQ(namesIn(folder), before) << "no half-written file left beside it";
         } else {
             EXPECT_EQ(result, 1);
-            EXPECT_EQ(testfiles::readAll(path).size(), fullSize);
+            EXPECT_EQ(testfiles::readAll(path), expected);
         }
     }
 }
@@ -134,20 +151,23 @@ TEST_F(Writers, DayFileWriterFailingAtEachSizeKeepsThePreviousFile) {
     // Ten items make a file past 8 KiB.
     for (int i = 0; i < 10; ++i)
         addItem(at(8 + i, 0), at(9 + i, 0), "업무", "T", "요약", "자세히");
-    const std::size_t fullSize = 31 + 10 * 828;
+    std::string expected = daybytes::header(10, 2004, 5, 5, 10);
+    for (int i = 0; i < 10; ++i)
+        expected += daybytes::item(at(8 + i, 0), at(9 + i, 0), "업무", "T", "요약", "자세히");
+    ASSERT_GT(expected.size(), 8192u);
     const std::string path = file("HB_20040505.dat");
     const std::string old = daybytes::header(10, 2004, 5, 4, 1) +
                             daybytes::item(at(7, 0), at(8, 0), "가정", "old", "어제 것");
-    failAtEachSize(path, old, fullSize,
+    failAtEachSize(path, old, expected,
                    [&] { return Save_Hourbook_Data(path.c_str(), &hourbook_data); });
 }
 
 TEST_F(Writers, SettingsWriterFailingAtEachSizeKeepsThePreviousFile) {
     setSettings();
     const std::string path = hourbook_ini_setting.ini_pathname;
-    const std::size_t fullSize = golden("settings_korean_workdir.ini").size();
     const std::string old = "Hourbook INI File v1.0\nWorkDir=/old/\nPanelPos_top=1\n";
-    failAtEachSize(path, old, fullSize, [&] { return Save_Hourbook_INI(path.c_str()); });
+    failAtEachSize(path, old, golden("settings_korean_workdir.ini"),
+                   [&] { return Save_Hourbook_INI(path.c_str()); });
 }
 
 } // namespace

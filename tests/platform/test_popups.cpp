@@ -9,6 +9,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <memory>
 #include <string>
 
 #include "platform/platform.h"
@@ -115,18 +116,47 @@ TEST_F(FileSelect, PathThatDoesNotFitIsRefusedWhole) {
     EXPECT_LT(select(VAL_LOAD_BUTTON, nullptr, 10), 0);
 }
 
-// Runs check on the modal dialog as soon as it is shown; it must close the dialog.
-void whenModal(std::function<void(QWidget *)> check) {
+// Runs act on the modal dialog as soon as it is shown, which must be a Dialog; act must close
+// it. The flag returned is set once the dialog has come. A dialog of another kind is a failure
+// and is closed, so that the call that opened it returns.
+template <class Dialog> std::shared_ptr<bool> whenModal(std::function<void(Dialog *)> act) {
+    auto seen = std::make_shared<bool>(false);
     auto *poll = new QTimer(qApp);
-    QObject::connect(poll, &QTimer::timeout, [poll, check] {
+    QObject::connect(poll, &QTimer::timeout, [poll, act, seen] {
         QWidget *modal = QApplication::activeModalWidget();
         if (!modal || !modal->isVisible())
             return;
         poll->stop();
         poll->deleteLater();
-        check(modal);
+        auto *dialog = qobject_cast<Dialog *>(modal);
+        if (dialog == nullptr) {
+            ADD_FAILURE() << modal->metaObject()->className() << " instead of a "
+                          << Dialog::staticMetaObject.className();
+            modal->close();
+            return;
+        }
+        *seen = true;
+        act(dialog);
     });
     poll->start(10);
+    return seen;
+}
+
+// A message box with the given title, text and number of buttons, to be answered by act; one
+// with other buttons is a failure and is dismissed.
+std::shared_ptr<bool> whenBox(const QString &title, const QString &text, int buttons,
+                              std::function<void(QMessageBox *)> act) {
+    return whenModal<QMessageBox>([=](QMessageBox *box) {
+        EXPECT_EQ(box->windowTitle(), title);
+        EXPECT_EQ(box->text(), text);
+        EXPECT_EQ(box->textFormat(), Qt::PlainText);
+        if (box->buttons().size() != buttons) {
+            ADD_FAILURE() << box->buttons().size() << " buttons instead of " << buttons;
+            box->reject();
+            return;
+        }
+        act(box);
+    });
 }
 
 QAbstractButton *buttonNamed(QMessageBox *box, const QString &text) {
@@ -136,57 +166,51 @@ QAbstractButton *buttonNamed(QMessageBox *box, const QString &text) {
     return nullptr;
 }
 
+// Clicks the button of that name; without one, fails and dismisses the box.
+void clickNamed(QMessageBox *box, const QString &text) {
+    if (QAbstractButton *button = buttonNamed(box, text)) {
+        button->click();
+        return;
+    }
+    ADD_FAILURE() << "no button " << text.toStdString();
+    box->reject();
+}
+
+const QString kInfo = QStringLiteral(u"정보");
+const QString kUnsaved = QStringLiteral(u"파일이 저장되지 않았습니다. 저장할까요?");
+
 TEST(RealPopups, ConfirmShowsKoreanYesAndNo) {
     platform_test::setAutoAnswer(false);
     for (bool yes : {true, false}) {
-        bool seen = false;
-        whenModal([&](QWidget *w) {
-            auto *box = qobject_cast<QMessageBox *>(w);
-            ASSERT_NE(box, nullptr);
-            seen = true;
-            EXPECT_EQ(box->windowTitle(), QStringLiteral(u"정보"));
-            EXPECT_EQ(box->text(), QStringLiteral(u"파일이 저장되지 않았습니다. 저장할까요?"));
-            EXPECT_EQ(box->buttons().size(), 2);
-            QAbstractButton *yesButton = buttonNamed(box, QStringLiteral(u"예"));
-            QAbstractButton *noButton = buttonNamed(box, QStringLiteral(u"아니요"));
-            ASSERT_NE(yesButton, nullptr);
-            ASSERT_NE(noButton, nullptr);
-            (yes ? yesButton : noButton)->click();
+        const auto seen = whenBox(kInfo, kUnsaved, 2, [yes](QMessageBox *box) {
+            EXPECT_NE(buttonNamed(box, QStringLiteral(u"예")), nullptr);
+            EXPECT_NE(buttonNamed(box, QStringLiteral(u"아니요")), nullptr);
+            clickNamed(box, yes ? QStringLiteral(u"예") : QStringLiteral(u"아니요"));
         });
         EXPECT_EQ(ConfirmPopup("정보", "파일이 저장되지 않았습니다. 저장할까요?"), yes ? 1 : 0);
-        EXPECT_TRUE(seen);
+        EXPECT_TRUE(*seen);
     }
     // Escape is a no.
-    whenModal([](QWidget *w) { qobject_cast<QMessageBox *>(w)->reject(); });
+    const auto seen = whenModal<QMessageBox>([](QMessageBox *box) { box->reject(); });
     EXPECT_EQ(ConfirmPopup("정보", "?"), 0);
+    EXPECT_TRUE(*seen);
     EXPECT_EQ(platform_test::popupCalls().size(), 3u);
 }
 
 TEST(RealPopups, MessageShowsPlainTextWithOneButton) {
     platform_test::setAutoAnswer(false);
-    bool seen = false;
-    whenModal([&](QWidget *w) {
-        auto *box = qobject_cast<QMessageBox *>(w);
-        ASSERT_NE(box, nullptr);
-        seen = true;
-        EXPECT_EQ(box->windowTitle(), QStringLiteral(u"ChkAppInstance"));
-        EXPECT_EQ(box->text(), QStringLiteral(u"<b>Voltage</b>\n0.1"));
-        EXPECT_EQ(box->textFormat(), Qt::PlainText);
-        ASSERT_EQ(box->buttons().size(), 1);
-        EXPECT_EQ(box->buttons()[0]->text(), QStringLiteral(u"확인"));
-        box->buttons()[0]->click();
-    });
+    const auto seen = whenBox(QStringLiteral(u"ChkAppInstance"),
+                              QStringLiteral(u"<b>Voltage</b>\n0.1"), 1, [](QMessageBox *box) {
+                                  EXPECT_EQ(box->buttons()[0]->text(), QStringLiteral(u"확인"));
+                                  box->buttons()[0]->click();
+                              });
     EXPECT_EQ(MessagePopup("ChkAppInstance", "<b>Voltage</b>\n0.1"), 0);
-    EXPECT_TRUE(seen);
+    EXPECT_TRUE(*seen);
 }
 
 TEST_F(FileSelect, RealDialogSavesANewFileWithoutMakingFolders) {
     platform_test::setAutoAnswer(false);
-    bool seen = false;
-    whenModal([&](QWidget *w) {
-        auto *dialog = qobject_cast<QFileDialog *>(w);
-        ASSERT_NE(dialog, nullptr);
-        seen = true;
+    const auto seen = whenModal<QFileDialog>([&](QFileDialog *dialog) {
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral(u"다른이름으로 저장하기"));
         EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
         EXPECT_TRUE(dialog->testOption(QFileDialog::ReadOnly)) << "no new folders";
@@ -199,15 +223,13 @@ TEST_F(FileSelect, RealDialogSavesANewFileWithoutMakingFolders) {
     EXPECT_EQ(FileSelectPopup(dir.c_str(), "Untitled.dat", "*.dat", "다른이름으로 저장하기",
                               VAL_SAVE_BUTTON, 0, 0, 1, 0, path, sizeof path),
               VAL_NEW_FILE_SELECTED);
-    EXPECT_TRUE(seen);
+    EXPECT_TRUE(*seen);
     EXPECT_EQ(std::string(path), dir + "/Untitled.dat");
 }
 
 TEST_F(FileSelect, RealDialogOpensAnExistingFileOrIsCancelled) {
     platform_test::setAutoAnswer(false);
-    whenModal([&](QWidget *w) {
-        auto *dialog = qobject_cast<QFileDialog *>(w);
-        ASSERT_NE(dialog, nullptr);
+    auto seen = whenModal<QFileDialog>([&](QFileDialog *dialog) {
         EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptOpen);
         EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
         dialog->selectFile(QString::fromStdString(existing));
@@ -215,10 +237,12 @@ TEST_F(FileSelect, RealDialogOpensAnExistingFileOrIsCancelled) {
     });
     char path[1024];
     EXPECT_EQ(select(VAL_LOAD_BUTTON, path, sizeof path), VAL_EXISTING_FILE_SELECTED);
+    EXPECT_TRUE(*seen);
     EXPECT_EQ(std::string(path), existing);
 
-    whenModal([](QWidget *w) { qobject_cast<QDialog *>(w)->reject(); });
+    seen = whenModal<QFileDialog>([](QFileDialog *dialog) { dialog->reject(); });
     EXPECT_EQ(select(VAL_LOAD_BUTTON, path, sizeof path), VAL_NO_FILE_SELECTED);
+    EXPECT_TRUE(*seen);
     EXPECT_STREQ(path, "");
 }
 
@@ -233,11 +257,10 @@ TEST(RealPopups, SaveChangesHasThreeAnswersAndEscapeOrCloseCancels) {
         std::function<void(QMessageBox *)> act;
         int result;
     } cases[] = {
-        {"save", [](QMessageBox *b) { buttonNamed(b, QStringLiteral(u"저장"))->click(); },
-         VAL_SAVE_ANSWER},
-        {"discard", [](QMessageBox *b) { buttonNamed(b, QStringLiteral(u"저장 안 함"))->click(); },
+        {"save", [](QMessageBox *b) { clickNamed(b, QStringLiteral(u"저장")); }, VAL_SAVE_ANSWER},
+        {"discard", [](QMessageBox *b) { clickNamed(b, QStringLiteral(u"저장 안 함")); },
          VAL_DISCARD_ANSWER},
-        {"cancel", [](QMessageBox *b) { buttonNamed(b, QStringLiteral(u"취소"))->click(); },
+        {"cancel", [](QMessageBox *b) { clickNamed(b, QStringLiteral(u"취소")); },
          VAL_CANCEL_ANSWER},
         {"Escape", [](QMessageBox *b) { QTest::keyClick(b, Qt::Key_Escape); }, VAL_CANCEL_ANSWER},
         {"Enter", [](QMessageBox *b) { QTest::keyClick(b, Qt::Key_Return); }, VAL_SAVE_ANSWER},
@@ -245,18 +268,9 @@ TEST(RealPopups, SaveChangesHasThreeAnswersAndEscapeOrCloseCancels) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.how);
-        bool seen = false;
-        whenModal([&](QWidget *w) {
-            auto *box = qobject_cast<QMessageBox *>(w);
-            ASSERT_NE(box, nullptr);
-            seen = true;
-            EXPECT_EQ(box->windowTitle(), QStringLiteral(u"정보"));
-            EXPECT_EQ(box->text(), QStringLiteral(u"파일이 저장되지 않았습니다. 저장할까요?"));
-            EXPECT_EQ(box->buttons().size(), 3);
-            c.act(box);
-        });
+        const auto seen = whenBox(kInfo, kUnsaved, 3, c.act);
         EXPECT_EQ(SaveChangesPopup("정보", "파일이 저장되지 않았습니다. 저장할까요?"), c.result);
-        EXPECT_TRUE(seen);
+        EXPECT_TRUE(*seen);
     }
     const std::vector<PopupCall> calls = platform_test::popupCalls();
     ASSERT_EQ(calls.size(), std::size(cases));

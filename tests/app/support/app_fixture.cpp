@@ -53,6 +53,14 @@ std::vector<platform_test::PopupCall> AppEnvironment::popups() {
     return platform_test::popupCalls();
 }
 
+std::vector<platform_test::PopupCall> AppEnvironment::popupsOf(const std::string &kind) {
+    std::vector<platform_test::PopupCall> out;
+    for (const auto &p : platform_test::popupCalls())
+        if (p.kind == kind)
+            out.push_back(p);
+    return out;
+}
+
 void AppFixture::SetUp() {
     AppEnvironment::SetUp();
     panelHandle = LoadPanel(0, apptest::uirPath().c_str(), PANEL);
@@ -111,4 +119,24 @@ int AppFixture::rows() {
     int n = -1;
     GetNumTableRows(panelHandle, PANEL_TABLE, &n);
     return n;
+}
+
+void AppFixture::click(int control) {
+    ASSERT_EQ(platform_test::clickButton(panelHandle, control), 0) << "button " << control;
+}
+
+void AppFixture::choose(const char *callback) {
+    ASSERT_EQ(platform_test::chooseMenuItem(panelHandle, callback), 0) << callback;
+}
+
+void AppFixture::select(int row) {
+    ASSERT_EQ(platform_test::clickTableCell(panelHandle, PANEL_TABLE, MakePoint(1, row)), 0)
+        << "row " << row;
+}
+
+void AppFixture::type(int column, int row, const std::string &text) {
+    ASSERT_EQ(platform_test::typeIntoTableCell(panelHandle, PANEL_TABLE, MakePoint(column, row),
+                                               text.c_str()),
+              0)
+        << "cell " << column << "," << row;
 }

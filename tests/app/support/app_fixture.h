@@ -31,7 +31,7 @@ void pinTime(int hour, int minute, int second);
 
 // The resource file as the build puts it beside the program.
 std::string uirPath();
-// The built program.
+// The folder the build puts the program, its libraries and its resource file in.
 std::string builtDir();
 
 } // namespace apptest
@@ -49,8 +49,9 @@ protected:
     // Copies the built Hourbook.uir into the project directory, where LoadPanel looks for it
     // when the program asks for it by its bare name.
     void installResourceFile() const;
-    // Every popup shown so far (title and text in CP949).
+    // Every popup shown so far (title and text in CP949), and those of one kind.
     static std::vector<platform_test::PopupCall> popups();
+    static std::vector<platform_test::PopupCall> popupsOf(const std::string &kind);
 
     std::string dir; // the project directory, without a trailing separator
 };
@@ -76,4 +77,12 @@ protected:
     // The text of a table cell (CP949) and the table's row count.
     static std::string cell(int column, int row);
     static int rows();
+
+    // A user's actions on the main panel, as real input on its widgets; each must be taken.
+    // click: a button; choose: the menu item bound to a callback name; select: a row, by its
+    // first cell; type: CP949 text into a table cell, ended with Enter.
+    static void click(int control);
+    static void choose(const char *callback);
+    static void select(int row);
+    static void type(int column, int row, const std::string &text);
 };
