@@ -213,12 +213,7 @@ bool Newer_Than_Its_Day_File(const Journal &journal, const std::string &owner) {
 }
 
 void Restore(const DAY_RECORD &from, const std::string &owner) {
-    hourbook_data.year = from.year;
-    hourbook_data.month = from.month;
-    hourbook_data.day = from.day;
-    hourbook_data.count = from.count;
-    std::memcpy(hourbook_data.items, from.items,
-                static_cast<size_t>(from.count) * sizeof(TASK_ITEM));
+    Copy_Hourbook_Day(&hourbook_data, &from);
 
     HOURBOOK_INI_SETTING &s = hourbook_ini_setting;
     const std::string name = File_Name_Of(owner.c_str());

@@ -11,6 +11,14 @@
 
 void *(*Hourbook_Item_Calloc)(size_t count, size_t size) = std::calloc;
 
+void Copy_Hourbook_Day(DAY_RECORD *to, const DAY_RECORD *from) {
+    to->year = from->year;
+    to->month = from->month;
+    to->day = from->day;
+    to->count = from->count;
+    std::memcpy(to->items, from->items, sizeof(TASK_ITEM) * static_cast<size_t>(from->count));
+}
+
 void Initialize_Hourbook_DATA(DAY_RECORD *record, int capacity) {
     record->capacity = 0;
     record->count = 0;

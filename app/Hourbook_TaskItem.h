@@ -45,6 +45,8 @@ extern void *(*Hourbook_Item_Calloc)(size_t count, size_t size);
 void Initialize_Hourbook_DATA(DAY_RECORD *record, int capacity);
 void Reset_Hourbook_DATA(DAY_RECORD *record);
 void Free_Hourbook_DATA(DAY_RECORD *record);
+// Gives to the date and the items of from; to's item array must hold from's count.
+void Copy_Hourbook_Day(DAY_RECORD *to, const DAY_RECORD *from);
 
 // Task table. A time cell shows "%2d:%02d" (hours, minutes) or "--:--" for a negative value;
 // out holds at least 16 bytes.

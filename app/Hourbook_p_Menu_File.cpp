@@ -95,12 +95,7 @@ void mnuFOpen(int, int, void *, int) {
     }
 
     Start_New_Day();
-    hourbook_data.year = scratch.year;
-    hourbook_data.month = scratch.month;
-    hourbook_data.day = scratch.day;
-    hourbook_data.count = scratch.count;
-    std::memcpy(hourbook_data.items, scratch.items,
-                sizeof(TASK_ITEM) * static_cast<size_t>(scratch.count));
+    Copy_Hourbook_Day(&hourbook_data, &scratch);
     // Save goes back to the file that was read, never to today's file.
     memcpy(s.DataFilenameFullPath, path, strlen(path) + 1);
     const char *name = path + strlen(s.WorkDir);

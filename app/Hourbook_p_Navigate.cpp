@@ -133,12 +133,7 @@ int Go_To_Day(const std::string &folder, const SUMMARY_DATE &date) {
 
     HOURBOOK_INI_SETTING &s = hourbook_ini_setting;
     Start_New_Day();
-    hourbook_data.year = scratch.year;
-    hourbook_data.month = scratch.month;
-    hourbook_data.day = scratch.day;
-    hourbook_data.count = scratch.count;
-    std::memcpy(hourbook_data.items, scratch.items,
-                sizeof(TASK_ITEM) * static_cast<size_t>(scratch.count));
+    Copy_Hourbook_Day(&hourbook_data, &scratch);
     const std::string name = Summary_Day_File_Name(date);
     std::memcpy(s.DataFilenameFullPath, path.c_str(), path.size() + 1);
     std::memcpy(s.DataFilenameOnly, name.c_str(), name.size() + 1);
