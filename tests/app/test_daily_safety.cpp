@@ -23,7 +23,7 @@
 #include "Hourbook_State.h"
 #include "Hourbook_p_Menu_Save.h"
 #include "app/support/app_fixture.h"
-#include "support/day_file_bytes.h"
+#include "days/support/day_file_bytes.h"
 #include "support/test_files.h"
 
 namespace {

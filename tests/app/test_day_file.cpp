@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/support/app_fixture.h"
-#include "support/day_file_bytes.h"
+#include "days/support/day_file_bytes.h"
 #include "support/test_files.h"
 
 namespace {

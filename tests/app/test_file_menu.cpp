@@ -14,7 +14,7 @@
 
 #include "Hourbook_p_Menu_Save.h"
 #include "support/app_fixture.h"
-#include "support/day_file_bytes.h"
+#include "days/support/day_file_bytes.h"
 #include "support/test_files.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "Hourbook_Undo.h"
 #include "Hourbook_p_Navigate.h"
 #include "app/support/app_fixture.h"
-#include "app/support/day_file_bytes.h"
+#include "days/support/day_file_bytes.h"
 #include "platform/more_controls.h"
 #include "support/test_files.h"
 

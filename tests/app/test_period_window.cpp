@@ -9,7 +9,7 @@
 
 #include "Hourbook_p_Period.h"
 #include "app/support/app_fixture.h"
-#include "app/support/day_file_bytes.h"
+#include "days/support/day_file_bytes.h"
 #include "platform/more_controls.h"
 #include "support/test_files.h"
 

@@ -17,7 +17,7 @@
 #include "Hourbook_Undo.h"
 #include "platform/session.h"
 #include "support/app_fixture.h"
-#include "support/day_file_bytes.h"
+#include "days/support/day_file_bytes.h"
 #include "support/test_files.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/support/app_fixture.h"
-#include "support/day_file_bytes.h"
+#include "days/support/day_file_bytes.h"
 #include "support/test_files.h"
 
 namespace {

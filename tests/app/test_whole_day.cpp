@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "support/app_fixture.h"
-#include "support/day_file_bytes.h"
+#include "days/support/day_file_bytes.h"
 #include "support/program_run.h"
 #include "support/test_files.h"
 

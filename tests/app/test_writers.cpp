@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "support/app_fixture.h"
-#include "support/day_file_bytes.h"
+#include "days/support/day_file_bytes.h"
 #include "support/test_files.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "app/support/day_file_bytes.h"
+#include "days/support/day_file_bytes.h"
 #include "support/test_files.h"
 
 namespace {

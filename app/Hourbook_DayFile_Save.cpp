@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "Hourbook_DayFile.h"
-#include "Hourbook_TaskItem.h"
 #include "platform/savefile.h"
 
 int Save_Hourbook_Data(const char *path, DAY_RECORD *record) {

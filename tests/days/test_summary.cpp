@@ -5,7 +5,7 @@
 
 #include "Hourbook_Summary.h"
 #include "app/support/app_fixture.h"
-#include "app/support/period_folder.h"
+#include "days/support/period_folder.h"
 #include "support/test_files.h"
 
 namespace {

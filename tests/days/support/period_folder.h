@@ -16,7 +16,7 @@
 
 #include <string>
 
-#include "app/support/day_file_bytes.h"
+#include "days/support/day_file_bytes.h"
 #include "support/test_files.h"
 
 namespace periodfolder {

@@ -1,5 +1,5 @@
 // The period summary written out: CSV and JSON of the fixture folder against golden files in
-// tests/app/data/period, and hourbook-summary run as a process: its outputs, its errors and
+// tests/days/data/period, and hourbook-summary run as a process: its outputs, its errors and
 // their exit statuses.
 #include <cstdio>
 #include <fcntl.h>
@@ -10,7 +10,7 @@
 
 #include "Hourbook_Summary_Export.h"
 #include "app/support/app_fixture.h"
-#include "app/support/period_folder.h"
+#include "days/support/period_folder.h"
 #include "support/test_files.h"
 
 extern char **environ;

@@ -7,7 +7,7 @@
 
 #include "Hourbook_DayFile.h"
 #include "app/support/app_fixture.h"
-#include "app/support/day_file_bytes.h"
+#include "days/support/day_file_bytes.h"
 #include "support/test_files.h"
 
 namespace {

@@ -1,12 +1,13 @@
-// The day file's bytes: one parser and one encoder working on memory only. Open_Hourbook_Data
-// and Save_Hourbook_Data (Hourbook_TaskItem.h) move whole files through them; the period
-// summary and the fuzzer use them directly. No Qt, no platform.
+// The day file: one parser and one encoder working on memory only, and the whole-file Open and
+// Save that move a file through them. The period summary and the fuzzer use the parser
+// directly. No Qt, no platform: Save is the program's (Hourbook_DayFile_Save.cpp), since
+// replacing a file safely is the platform's work.
 #pragma once
 
 #include <cstddef>
 #include <vector>
 
-#include "Hourbook_TaskItem.h"
+#include "Hourbook_DayRecord.h"
 
 // 31 header bytes (signature with its zero, version, year, month, day, count), then 828 bytes
 // per item.
@@ -32,3 +33,8 @@ bool Encode_Hourbook_Data(const DAY_RECORD *record, std::vector<unsigned char> *
 
 // What to tell a user about a result of Open_Hourbook_Data other than 1 (CP949).
 const char *Open_Failure_Text(int result);
+
+// Day file: 1 read/written, 0 cannot be opened (or, for a save, not completely written),
+// -1 not a day file, -2 another version, -3 damaged (count out of range or items missing).
+int Save_Hourbook_Data(const char *path, DAY_RECORD *record);
+int Open_Hourbook_Data(const char *path, DAY_RECORD *record);

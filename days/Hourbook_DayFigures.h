@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "Hourbook_TaskItem.h"
+#include "Hourbook_DayRecord.h"
 
 #define DAY_SECONDS 86400
 
