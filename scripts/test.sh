@@ -33,6 +33,10 @@ build() {
     cmake -S . -B "$dir" -G Ninja "$@" >/dev/null && cmake --build "$dir"
 }
 
+echo "== The layers hold: no include reaches from days/, cli/ or platform/ into a layer above"
+bash scripts/check_layers.sh
+step $? "layers"
+
 echo "== The shipped program links and its platform library carries no test seam"
 # Built as scripts/run.sh and a package build it: without the hooks, so none of their
 # environment names may be in the library, and linking the program proves that nothing in the
