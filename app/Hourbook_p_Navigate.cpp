@@ -16,7 +16,7 @@
 #include "Hourbook_p_Menu_Save.h"
 #include "Hourbook_uir.h"
 #include "QS_Toolbox.h"
-#include "platform/more_controls.h"
+#include "platform/date_chart_controls.h"
 
 #define HOURBOOK_UIR "Hourbook.uir"
 

@@ -11,7 +11,7 @@
 #include "Hourbook_Summary_Export.h"
 #include "Hourbook_p_Navigate.h"
 #include "Hourbook_uir.h"
-#include "platform/more_controls.h"
+#include "platform/date_chart_controls.h"
 #include "platform/savefile.h"
 
 #define HOURBOOK_UIR "Hourbook.uir"

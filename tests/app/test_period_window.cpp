@@ -10,7 +10,7 @@
 #include "Hourbook_p_Period.h"
 #include "app/support/app_fixture.h"
 #include "days/support/day_file_bytes.h"
-#include "platform/more_controls.h"
+#include "platform/date_chart_controls.h"
 #include "support/test_files.h"
 
 extern char **environ;
