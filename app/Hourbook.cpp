@@ -12,7 +12,7 @@
 #include "Hourbook_Undo.h"
 #include "Hourbook_common.h"
 #include "Hourbook_p_Menu.h"
-#include "Hourbook_p_Menu_Save.h"
+#include "Hourbook_DaySave.h"
 #include "Hourbook_p_Navigate.h"
 #include "Hourbook_p_Period.h"
 #include "Hourbook_p_TimerCB.h"
