@@ -48,6 +48,11 @@ if cmake -S . -B build/shipped -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUIL
     if [ -n "$seams" ]; then
         echo "the shipped library still reads: $seams"
     fi
+    # Nor does the program keep a test's hook: its allocator is no writable pointer.
+    if nm -C build/shipped/bin/Hourbook | grep -q Hourbook_Item_Calloc; then
+        echo "the shipped program still holds Hourbook_Item_Calloc"
+        seams="$seams Hourbook_Item_Calloc"
+    fi
     [ -z "$seams" ]
     step $? "no seam in the shipped library"
 else
