@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <csignal>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -390,6 +391,74 @@ TEST_F(ProgramTest, SecondCopyBringsTheFirstForwardAndEnds) {
     EXPECT_TRUE(firstLog.contains("instance\tactivate\t2")) << firstLog.toStdString();
     EXPECT_FALSE(firstLog.contains("popup")) << firstLog.toStdString();
     EXPECT_TRUE(QFile::exists(dir + "/Hourbook.ini"));
+}
+
+// Copies that would use the same day files and recovery folder are one program, whatever the
+// file that starts them is called; a copy in a folder of its own is another. The runs take no
+// key of the test's own: the program finds its key itself, in a runtime folder of the test's.
+TEST_F(ProgramTest, ASecondCopyUnderAnotherNameIsRefusedWhenItSharesTheFolders) {
+    struct Case {
+        const char *name;
+        const char *how; // link: a symbolic link to the program; copy: the program copied
+        bool otherFolder;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"link beside it", "link", false, true},
+        {"renamed copy beside it", "copy", false, true},
+        {"copy in a folder of its own", "copy", true, false},
+    };
+    const QString dir = install(true);
+    const QString runtime = QString::fromStdString(file("runtime"));
+    ASSERT_TRUE(QDir().mkpath(runtime));
+    ASSERT_TRUE(QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                   QFileDevice::ExeOwner));
+    auto environment = [&runtime](const QString &folder, const QString &name) {
+        QProcessEnvironment env = programrun::scriptEnvironment(folder, name, QString());
+        env.remove("UIPLATFORM_INSTANCE_KEY");
+        env.insert("XDG_RUNTIME_DIR", runtime);
+        return env;
+    };
+    writeText(dir + "/first.script", "wait 600000\n");
+    QProcess first;
+    first.setProcessEnvironment(environment(dir, "first"));
+    first.start(dir + "/Hourbook", {});
+    ASSERT_TRUE(first.waitForStarted(10000));
+    ASSERT_TRUE(
+        waitFor([&] { return readText(dir + "/first.log").contains("script\tstart"); }, 30000))
+        << first.readAllStandardError().toStdString();
+
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QString folder = dir;
+        if (c.otherFolder) {
+            folder = QString::fromStdString(file("another"));
+            ASSERT_TRUE(programrun::install(folder, true));
+        }
+        const QString program = folder + "/hb";
+        QFile::remove(program);
+        if (std::string(c.how) == "link")
+            ASSERT_TRUE(QFile::link(dir + "/Hourbook", program));
+        else
+            ASSERT_TRUE(QFile::copy(folder + "/Hourbook", program));
+        writeText(folder + "/second.script", "answer ok\nclose 2\n");
+        QFile::remove(folder + "/second.log");
+        QProcess second;
+        second.setProcessEnvironment(environment(folder, "second"));
+        second.start(program, {});
+        ASSERT_TRUE(second.waitForFinished(60000));
+        EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(second.exitCode(), 0);
+        const QString log = readText(folder + "/second.log");
+        EXPECT_EQ(log.contains("popup\tmessage\tChkAppInstance\tPrevent duplicate instance\tok"),
+                  c.refused)
+            << log.toStdString();
+        EXPECT_EQ(log.contains("script\tstart"), !c.refused) << log.toStdString();
+        EXPECT_EQ(first.state(), QProcess::Running);
+    }
+    ::kill(static_cast<pid_t>(first.processId()), SIGTERM);
+    ASSERT_TRUE(first.waitForFinished(30000));
+    EXPECT_EQ(first.exitCode(), 0);
 }
 
 TEST_F(ProgramTest, ExitButtonEndsTheRealProgramWithStatusZero) {
