@@ -21,6 +21,7 @@
 #include <map>
 #include <ostream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "app/support/app_fixture.h"
@@ -516,6 +517,33 @@ TEST_F(ProgramTest, NoDisplayEndsWithMinusOneAndAOneLineReason) {
 // path fields. A folder so deep that one of those paths would not fit must not send them
 // elsewhere or leave them unread: the program says why on standard error in one line and ends,
 // as without a display. The deepest folder that starts leaves Hourbook_default.ini 259 bytes.
+// A folder others may write into could be given day files or a journal the user never wrote:
+// the program names it, with a popup and on standard error, and does not start.
+TEST_F(ProgramTest, AFolderOthersMayWriteIntoIsNamedAndTheProgramDoesNotStart) {
+    const QString installed = install(true);
+    for (const char *folder : {"", "/recovery"}) {
+        SCOPED_TRACE(folder);
+        const QString open = installed + folder;
+        ASSERT_TRUE(QDir().mkpath(open));
+        ASSERT_EQ(chmod(QFile::encodeName(open).constData(), 0777), 0);
+        writeText(installed + "/run.script", "answer ok\nclose 2\n");
+        QFile::remove(installed + "/run.log");
+        QProcess program;
+        program.setProcessEnvironment(programrun::scriptEnvironment(
+            installed, "run", QString("hourbook-open-folder-%1").arg(getpid())));
+        program.start(installed + "/Hourbook", {});
+        ASSERT_TRUE(program.waitForFinished(30000));
+        EXPECT_EQ(program.exitCode(), 255);
+        const QString err = QString::fromLocal8Bit(program.readAllStandardError());
+        EXPECT_TRUE(err.contains(open + ": ")) << err.toStdString();
+        const QString log = readText(installed + "/run.log");
+        EXPECT_TRUE(log.contains("popup\tmessage\tHourbook\t" + open + "\\n")) << log.toStdString();
+        EXPECT_FALSE(log.contains("script\tstart")) << log.toStdString();
+        EXPECT_FALSE(QFile::exists(installed + "/Hourbook.ini")) << "nothing was written";
+        ASSERT_EQ(chmod(QFile::encodeName(open).constData(), 0700), 0);
+    }
+}
+
 TEST_F(ProgramTest, FolderTooDeepForItsFilesEndsWithMinusOneAndAOneLineReason) {
     const QString installed = install(true);
     const struct {
