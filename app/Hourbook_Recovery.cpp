@@ -183,9 +183,19 @@ bool Read_Owner(const std::string &journal, std::string *path) {
                                             sizeof hourbook_ini_setting.DataFilenameFullPath, path);
 }
 
+// The day file a journal belongs to as far as its names say: its `.path` file's, or without
+// one the day file of its own name in the data folder; "" when its `.path` file is no path.
 std::string Journal_Owner_Named(const std::string &journal) {
     std::string owner;
-    return Read_Owner(journal, &owner) ? owner : std::string();
+    if (!Read_Owner(journal, &owner))
+        return std::string();
+    if (!owner.empty())
+        return owner;
+    bool set_aside = false;
+    const std::string name = Journal_Stem(File_Name_Of(journal.c_str()), &set_aside);
+    char path[260];
+    MakePathname(hourbook_ini_setting.project_dir, name.c_str(), path, sizeof path);
+    return path;
 }
 
 // Writes a journal file whole, user-only, never through a link at its name. It takes the path
@@ -358,6 +368,15 @@ void Recovery_Forget(void) {
 
 int Recovery_Keep_Previous(const char *dayFilePath) {
     std::error_code ec;
+    // A journal of this day file that this session did not write and that is newer than the
+    // file was left for later: the save would make it look overtaken, so it is set aside now
+    // and stays offered.
+    const std::string journal = Recovery_Journal_Path(dayFilePath);
+    if (journal_owner != dayFilePath &&
+        fs::symlink_status(As_Path(journal), ec).type() == fs::file_type::regular &&
+        Journal_Owner_Named(journal) == dayFilePath &&
+        Newer_Than_Its_Day_File(journal, dayFilePath))
+        Move_Aside(journal, ".old");
     if (!fs::exists(As_Path(dayFilePath), ec))
         return 1;
     ScratchRecord scratch;

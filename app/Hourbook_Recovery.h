@@ -38,8 +38,9 @@ void Recovery_Forget(void);
 // From now on the journal is never removed: the program is ending under the user, and what the
 // questions closed on the way out answer must not count as a choice.
 void Recovery_Hold(void);
-// Before a save replaces the day file at path: keeps what is there as its previous version,
-// unless it already holds exactly the record. 1 kept or nothing to keep, 0 could not keep it
+// Before a save replaces the day file at path: sets aside a journal of it that was left for
+// later (so that it stays offered), and keeps what is there as its previous version, unless it
+// already holds exactly the record. 1 kept or nothing to keep, 0 could not keep it
 // (shown in the window; the save goes on).
 int Recovery_Keep_Previous(const char *dayFilePath);
 // At start-up, with the window shown: offers, newest first, with its day and item count and

@@ -606,6 +606,26 @@ TEST_F(Recovery, AJournalLeftForLaterIsOfferedAgainUntilRestoredOrDiscarded) {
     EXPECT_TRUE(popupsOf("choice").empty()) << "nothing is left the day file lacks";
 }
 
+// Left for later, then the day saved without a single edit: the journal still holds what the
+// day file lacks and is offered at the next start.
+TEST_F(Recovery, AJournalLeftForLaterSurvivesASaveWithoutEdits) {
+    const std::string left = header(10, 2004, 5, 5, 1) + daybytes::item(60, 120, "", "", "left");
+    place(dayFile(), header(10, 2004, 5, 5, 0), 60);
+    place(journal(), left, 10);
+    startUp();
+    platform_test::queueAnswers({""});
+    Recovery_Offer_At_Start();
+    choose("mnuFSave");
+    EXPECT_EQ(testfiles::readAll(journal() + ".old"), left);
+
+    startUp();
+    platform_test::clearPopupCalls();
+    platform_test::queueAnswers({"1"});
+    Recovery_Offer_At_Start();
+    ASSERT_EQ(popupsOf("choice").size(), 1u);
+    EXPECT_EQ(recordBytes(hourbook_data), left);
+}
+
 TEST_F(Recovery, EveryJournalIsOfferedNewestFirstWithItsDayAndItemCount) {
     const std::string may4 = header(10, 2004, 5, 4, 1) + daybytes::item(60, 120, "", "", "a");
     const std::string may3 = header(10, 2004, 5, 3, 3) + daybytes::item(60, 120, "", "", "a") +
