@@ -35,6 +35,8 @@ Point g_cell;
 static int Run_Hourbook(void) {
     if (!Locate_Hourbook_Files())
         return -1;
+    if (!Recovery_Check_Folders())
+        return -1;
     QS_Check_DualAppInstance();
 
     Register_Hourbook_Callbacks();

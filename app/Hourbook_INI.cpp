@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "Hourbook.h"
+#include "Hourbook_SafetyFile.h"
 #include "platform/savefile.h"
 
 HOURBOOK_INI_SETTING hourbook_ini_setting;
@@ -78,19 +80,20 @@ void Proc_nonINI_of_Initialize_Hourbook_INI(void) {
     hourbook_ini_setting.DataFilenameOnly[0] = '\0';
 }
 
+// A settings file is a few hundred bytes; one far larger is not one, and is not read into
+// memory at all.
+constexpr size_t kLargestSettingsFile = 1u << 20;
+
 // The keyed look-ups see a line's bytes up to '\n', so a file saved with Windows line ends
 // would leave a carriage return at the end of every value (and make an empty number read as
 // 0 instead of keeping its default). They are given a copy without those carriage returns.
+// Only a regular file is read (a link to one is the user's own choice): a pipe or a device at
+// the name would never end.
 static FILE *Open_Without_CR(const char *path) {
-    FILE *in = fopen(path, "rb");
-    if (in == nullptr)
+    std::vector<unsigned char> bytes;
+    if (Safety_File_Read(path, kLargestSettingsFile, &bytes, true) != 0)
         return nullptr;
-    std::string text;
-    char chunk[4096];
-    size_t got;
-    while ((got = fread(chunk, 1, sizeof chunk, in)) > 0)
-        text.append(chunk, got);
-    fclose(in);
+    const std::string text(bytes.begin(), bytes.end());
 
     std::string plain;
     plain.reserve(text.size());

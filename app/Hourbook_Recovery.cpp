@@ -1,6 +1,7 @@
 #include "Hourbook_Recovery.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -10,13 +11,15 @@
 #include <vector>
 
 #include "Hourbook.h"
+#include "Hourbook_DayFile.h"
 #include "Hourbook_DayFiles.h"
 #include "Hourbook_INI.h"
+#include "Hourbook_JournalOwner.h"
+#include "Hourbook_SafetyFile.h"
 #include "Hourbook_State.h"
 #include "Hourbook_Undo.h"
 #include "Hourbook_common.h"
 #include "Hourbook_uir.h"
-#include "platform/savefile.h"
 
 namespace fs = std::filesystem;
 
@@ -90,30 +93,55 @@ void Clear_Problem(void) {
     showing_problem = false;
 }
 
+// The folder as it was last refused, so that the window says it once and not every tick.
+std::string refused_folder;
+
+// The recovery folder, made readable by the user alone when it is not there; one that is there
+// must be the user's own and closed to others, or nothing of the user's day goes into it.
 bool Make_Folder(void) {
+    const std::string folder = Recovery_Folder();
     std::error_code ec;
-    const fs::path folder = As_Path(Recovery_Folder());
-    if (fs::is_directory(folder, ec))
-        return true;
-    if (!fs::create_directories(folder, ec))
+    if (!fs::exists(As_Path(folder), ec)) {
+        if (!fs::create_directories(As_Path(folder), ec))
+            return false;
+        // The journal holds the user's day: nobody else needs to read it.
+        fs::permissions(As_Path(folder), fs::perms::owner_all, ec);
+    }
+    // Something else in its place is a failure like any other, not a folder to refuse.
+    if (!fs::is_directory(As_Path(folder), ec))
         return false;
-    // The journal holds the user's day: nobody else needs to read it.
-    fs::permissions(folder, fs::perms::owner_all, ec);
-    return true;
+    const std::string problem = Safety_Folder_Problem(folder);
+    if (problem.empty()) {
+        refused_folder.clear();
+        return true;
+    }
+    if (refused_folder != folder) {
+        refused_folder = folder;
+        char shown[1024] = "";
+        PathToText(folder.c_str(), shown, sizeof shown);
+        char text[1400];
+        std::snprintf(text, sizeof text, "복구 폴더를 쓰지 않습니다: %s\n%s", problem.c_str(),
+                      shown);
+        Show_Problem(text);
+    }
+    return false;
 }
 
 // Renames path to path + suffix, or + suffix + ".2", ".3" ... when that name is taken, so that
-// nothing set aside earlier is replaced. The new name, or "" when nothing was moved.
+// nothing set aside earlier is replaced, even a file that appears meanwhile. A journal's
+// `.path` file goes along under the new name. The new name, or "" when nothing was moved.
 std::string Move_Aside(const std::string &path, const char *suffix) {
-    std::error_code ec;
     for (int i = 1; i <= kAsideTries; ++i) {
         std::string target = path + suffix;
         if (i > 1)
             target += "." + std::to_string(i);
-        if (fs::exists(As_Path(target), ec))
+        const int moved = Safety_File_Move(path, target);
+        if (moved == EEXIST)
             continue;
-        fs::rename(As_Path(path), As_Path(target), ec);
-        return ec ? std::string() : target;
+        if (moved != 0)
+            return std::string();
+        Safety_File_Move(path + RECOVERY_OWNER_SUFFIX, target + RECOVERY_OWNER_SUFFIX);
+        return target;
     }
     return std::string();
 }
@@ -126,18 +154,8 @@ void Remove_Journal_Of(const std::string &owner) {
 }
 
 bool Write_Owner(const std::string &journal, const std::string &owner) {
-    SaveFile *file = SaveFileOpen((journal + RECOVERY_OWNER_SUFFIX).c_str());
-    if (file == nullptr)
-        return false;
-    std::fprintf(SaveFileStream(file), "%s\n", owner.c_str());
-    return SaveFileCommit(file) == 1;
-}
-
-std::string Read_Owner(const std::string &journal) {
-    std::ifstream in(As_Path(journal + RECOVERY_OWNER_SUFFIX), std::ios::binary);
-    std::string line;
-    std::getline(in, line);
-    return line;
+    const std::string line = owner + "\n";
+    return Safety_File_Write(journal + RECOVERY_OWNER_SUFFIX, line.data(), line.size()) == 0;
 }
 
 // The day file a session writes to; Save forms the default name when there is none yet.
@@ -152,20 +170,73 @@ std::string Current_Owner(void) {
     return path;
 }
 
+// The day file a journal's `.path` file names, exactly as written: *path empty and true when
+// there is no `.path` file, false when there is one that is no single path.
+bool Read_Owner(const std::string &journal, std::string *path) {
+    path->clear();
+    std::vector<unsigned char> bytes;
+    const int read =
+        Safety_File_Read(journal + RECOVERY_OWNER_SUFFIX, kJournalOwnerFileLimit, &bytes);
+    if (read == ENOENT)
+        return true;
+    return read == 0 && Parse_Journal_Owner(bytes.data(), bytes.size(),
+                                            sizeof hourbook_ini_setting.DataFilenameFullPath, path);
+}
+
+// The day file a journal belongs to as far as its names say: its `.path` file's, or without
+// one the day file of its own name in the data folder; "" when its `.path` file is no path.
+std::string Journal_Owner_Named(const std::string &journal) {
+    std::string owner;
+    if (!Read_Owner(journal, &owner))
+        return std::string();
+    if (!owner.empty())
+        return owner;
+    bool set_aside = false;
+    const std::string name = Journal_Stem(File_Name_Of(journal.c_str()), &set_aside);
+    char path[260];
+    MakePathname(hourbook_ini_setting.project_dir, name.c_str(), path, sizeof path);
+    return path;
+}
+
+// Writes a journal file whole, user-only, never through a link at its name. It takes the path
+// and the bytes alone, so that it may run away from the user-interface thread.
+bool Write_Journal_File(const std::string &path, const std::vector<unsigned char> &bytes) {
+    return Safety_File_Write(path, bytes) == 0;
+}
+
+// A journal written in the same clock step as its day file counts as newer: asking once too
+// often costs a click, missing one costs the changes.
+bool Newer_Than_Its_Day_File(const std::string &journal, const std::string &owner) {
+    std::error_code ec;
+    const fs::file_time_type written = fs::last_write_time(As_Path(journal), ec);
+    if (ec)
+        return true;
+    const fs::file_time_type day = fs::last_write_time(As_Path(owner), ec);
+    return ec || written >= day;
+}
+
 bool Write_Journal(const std::string &owner) {
     if (!Make_Folder())
         return false;
     const std::string journal = Recovery_Journal_Path(owner.c_str());
     if (owner != journal_owner) {
-        // A journal this session did not write (one the user left for later at start-up, or
-        // one older than its day file) still holds changes nobody saved: it is kept aside.
+        // A journal this session did not write still holds changes nobody saved when it is
+        // newer than its day file (one the user left for later at start-up): it is kept aside
+        // and offered at every start until restored or discarded. One older than its day file
+        // was overtaken by a save; it is kept aside too, but offers nothing.
         std::error_code ec;
-        if (fs::exists(As_Path(journal), ec) && Move_Aside(journal, ".old").empty())
-            return false;
+        if (fs::symlink_status(As_Path(journal), ec).type() != fs::file_type::not_found) {
+            const std::string its_owner = Journal_Owner_Named(journal);
+            const bool unsaved =
+                Newer_Than_Its_Day_File(journal, its_owner.empty() ? owner : its_owner);
+            if (Move_Aside(journal, unsaved ? ".old" : ".saved").empty())
+                return false;
+        }
         if (!Write_Owner(journal, owner))
             return false;
     }
-    return Save_Hourbook_Data(journal.c_str(), &hourbook_data) == 1;
+    std::vector<unsigned char> bytes;
+    return Encode_Hourbook_Data(&hourbook_data, &bytes) && Write_Journal_File(journal, bytes);
 }
 
 bool Read_Whole_File(const std::string &path, std::vector<char> *bytes) {
@@ -180,36 +251,30 @@ bool Read_Whole_File(const std::string &path, std::vector<char> *bytes) {
 
 struct Journal {
     std::string path;
+    std::string day_name; // the day file's name its own name stands for
+    bool set_aside;       // left for later and overtaken by new edits
     fs::file_time_type written;
 };
 
-// Every journal in the folder, newest first.
+// Every journal in the folder, set-aside ones included, newest first. Links are no journals:
+// nothing is read through them.
 std::vector<Journal> Journals_In_Folder(void) {
     std::vector<Journal> found;
     std::error_code ec;
     fs::directory_iterator it(As_Path(Recovery_Folder()), ec);
     if (ec)
         return found;
-    const std::string suffix = RECOVERY_JOURNAL_SUFFIX;
     for (const fs::directory_entry &entry : it) {
         const std::string name = entry.path().filename().string();
-        if (name.size() <= suffix.size() ||
-            name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0 ||
-            !entry.is_regular_file(ec))
+        bool set_aside = false;
+        const std::string day_name = Journal_Stem(name, &set_aside);
+        if (day_name.empty() || !entry.is_regular_file(ec) || entry.is_symlink(ec))
             continue;
-        found.push_back({entry.path().string(), entry.last_write_time(ec)});
+        found.push_back({entry.path().string(), day_name, set_aside, entry.last_write_time(ec)});
     }
     std::sort(found.begin(), found.end(),
               [](const Journal &a, const Journal &b) { return a.written > b.written; });
     return found;
-}
-
-// A journal written in the same clock step as its day file is offered too: asking once too
-// often costs a click, missing one costs the changes.
-bool Newer_Than_Its_Day_File(const Journal &journal, const std::string &owner) {
-    std::error_code ec;
-    const fs::file_time_type day = fs::last_write_time(As_Path(owner), ec);
-    return ec || journal.written >= day;
 }
 
 void Restore(const DAY_RECORD &from, const std::string &owner) {
@@ -291,6 +356,15 @@ void Recovery_Forget(void) {
 
 int Recovery_Keep_Previous(const char *dayFilePath) {
     std::error_code ec;
+    // A journal of this day file that this session did not write and that is newer than the
+    // file was left for later: the save would make it look overtaken, so it is set aside now
+    // and stays offered.
+    const std::string journal = Recovery_Journal_Path(dayFilePath);
+    if (journal_owner != dayFilePath &&
+        fs::symlink_status(As_Path(journal), ec).type() == fs::file_type::regular &&
+        Journal_Owner_Named(journal) == dayFilePath &&
+        Newer_Than_Its_Day_File(journal, dayFilePath))
+        Move_Aside(journal, ".old");
     if (!fs::exists(As_Path(dayFilePath), ec))
         return 1;
     ScratchRecord scratch;
@@ -299,63 +373,158 @@ int Recovery_Keep_Previous(const char *dayFilePath) {
         return 1;
 
     std::vector<char> bytes;
-    SaveFile *file = nullptr;
-    if (Read_Whole_File(dayFilePath, &bytes) && Make_Folder())
-        file = SaveFileOpen(Recovery_Previous_Path(dayFilePath).c_str());
-    if (file != nullptr &&
-        std::fwrite(bytes.data(), 1, bytes.size(), SaveFileStream(file)) == bytes.size() &&
-        SaveFileCommit(file) == 1)
+    if (Read_Whole_File(dayFilePath, &bytes) && Make_Folder() &&
+        Safety_File_Write(Recovery_Previous_Path(dayFilePath), bytes.data(), bytes.size()) == 0)
         return 1;
-    if (file != nullptr)
-        SaveFileDiscard(file);
     Show_Problem("이전 버전을 보관하지 못했습니다.");
     return 0;
 }
 
-void Recovery_Offer_At_Start(void) {
-    for (const Journal &journal : Journals_In_Folder()) {
-        std::string owner = Read_Owner(journal.path);
-        if (owner.empty()) {
-            const std::string name = File_Name_Of(journal.path.c_str());
-            char path[260];
-            MakePathname(hourbook_ini_setting.project_dir,
-                         name.substr(0, name.size() - std::strlen(RECOVERY_JOURNAL_SUFFIX)).c_str(),
-                         path, sizeof path);
-            owner = path;
-        }
-        if (owner.size() >= sizeof hourbook_ini_setting.DataFilenameFullPath)
+int Recovery_Check_Folders(void) {
+    const HOURBOOK_INI_SETTING &s = hourbook_ini_setting;
+    const std::string folders[] = {s.project_dir, As_Path(s.ini_pathname).parent_path().string(),
+                                   Recovery_Folder()};
+    for (const std::string &folder : folders) {
+        std::error_code ec;
+        if (!fs::exists(As_Path(folder), ec))
+            continue; // made user-only when it is first needed
+        const std::string problem = Safety_Folder_Problem(folder);
+        if (problem.empty())
             continue;
+        std::fprintf(stderr,
+                     "Hourbook: %s: the folder is not the user's own or others may write "
+                     "into it; make it yours and close it to others (chmod go-w)\n",
+                     folder.c_str());
+        char shown[1024] = "";
+        PathToText(folder.c_str(), shown, sizeof shown);
+        char text[1400];
+        std::snprintf(text, sizeof text,
+                      "%s\n\n이 폴더를 쓰지 않습니다: %s.\n폴더의 주인과 권한을 고친 뒤 다시 "
+                      "시작하십시오.",
+                      shown, problem.c_str());
+        MessagePopup("Hourbook", text);
+        return 0;
+    }
+    return 1;
+}
+
+namespace {
+
+bool Same_Folder(const std::string &a, const std::string &b) {
+    if (a.empty() || b.empty())
+        return false;
+    const fs::path x = As_Path(a).lexically_normal() / "";
+    const fs::path y = As_Path(b).lexically_normal() / "";
+    std::error_code ec;
+    return x == y || fs::equivalent(x, y, ec);
+}
+
+// The journal's record differs from what its day file holds (or the day file does not read).
+bool Differs_From_Day_File(const DAY_RECORD &journaled_record, const std::string &owner) {
+    ScratchRecord day;
+    return Open_Hourbook_Data(owner.c_str(), &day.record) != 1 ||
+           Snapshot(day.record) != Snapshot(journaled_record);
+}
+
+void Report_Set_Aside(const Journal &journal, const std::string &aside, const char *why) {
+    // Names only: a path is in the file system's encoding, the message in CP949.
+    const std::string name = File_Name_Of(journal.path.c_str());
+    char text[2600];
+    if (aside.empty())
+        std::snprintf(text, sizeof text, "복구 파일 %s%s\n파일은 %s 폴더에 그대로 두었습니다.",
+                      name.c_str(), why, RECOVERY_FOLDER);
+    else
+        std::snprintf(text, sizeof text, "복구 파일 %s%s\n%s 폴더에 %s(으)로 옮겨 두었습니다.",
+                      name.c_str(), why, RECOVERY_FOLDER, File_Name_Of(aside.c_str()).c_str());
+    MessagePopup("정보", text);
+}
+
+// A set-aside journal the user restores becomes the journal of its day file again, so that a
+// save removes it and new edits go into it; the journal it meets there is set aside in turn.
+void Take_Back(const Journal &journal, const std::string &owner) {
+    const std::string current = Recovery_Journal_Path(owner.c_str());
+    std::error_code ec;
+    if (fs::symlink_status(As_Path(current), ec).type() != fs::file_type::not_found &&
+        Move_Aside(current, ".old").empty())
+        return;
+    if (Safety_File_Move(journal.path, current) != 0)
+        return;
+    if (Safety_File_Move(journal.path + RECOVERY_OWNER_SUFFIX, current + RECOVERY_OWNER_SUFFIX) !=
+        0)
+        Write_Owner(current, owner);
+}
+
+} // namespace
+
+void Recovery_Offer_At_Start(void) {
+    const HOURBOOK_INI_SETTING &s = hourbook_ini_setting;
+    for (const Journal &journal : Journals_In_Folder()) {
+        // A journal is restored only to the day file its own name names, in the program's data
+        // folder or in the folder a day file was last opened from; a `.path` file that names
+        // anything else was not written by the program, and nothing is written there.
+        std::string owner;
+        bool elsewhere = false;
+        char why[1400] = "";
+        if (!Is_Day_File_Name(journal.day_name)) {
+            std::snprintf(why, sizeof why,
+                          "은(는) 데이터 파일(HB_YYYYMMDD.dat)의 복구 파일이 아니어서 복구하지 "
+                          "않습니다.");
+        } else if (!Read_Owner(journal.path, &owner)) {
+            std::snprintf(why, sizeof why,
+                          "에 딸린 %s 파일이 데이터 파일 하나를 가리키지 않아 복구하지 "
+                          "않습니다.",
+                          RECOVERY_OWNER_SUFFIX);
+        } else if (owner.empty()) {
+            char path[260];
+            MakePathname(s.project_dir, journal.day_name.c_str(), path, sizeof path);
+            owner = path;
+        } else {
+            const std::string folder = As_Path(owner).parent_path().string();
+            const bool own = File_Name_Of(owner.c_str()) == journal.day_name;
+            elsewhere = !Same_Folder(folder, s.project_dir);
+            if (!own || (elsewhere && !Same_Folder(folder, s.WorkDir))) {
+                char shown[1024] = "";
+                PathToText(owner.c_str(), shown, sizeof shown);
+                std::snprintf(why, sizeof why,
+                              "이(가) 가리키는 파일은 Hourbook의 데이터 파일이 아니어서 복구하지 "
+                              "않습니다.\n%s",
+                              shown);
+            }
+        }
 
         ScratchRecord scratch;
-        if (Open_Hourbook_Data(journal.path.c_str(), &scratch.record) != 1) {
-            const std::string aside = Move_Aside(journal.path, ".damaged");
-            // Names only: a path is in the file system's encoding, the message in CP949.
-            char text[1024];
-            if (aside.empty())
-                std::snprintf(text, sizeof text,
-                              "복구 파일 %s이(가) 손상되어 읽을 수 없습니다.\n파일은 %s 폴더에 "
-                              "그대로 두었습니다.",
-                              File_Name_Of(journal.path.c_str()).c_str(), RECOVERY_FOLDER);
-            else
-                std::snprintf(text, sizeof text,
-                              "복구 파일 %s이(가) 손상되어 읽을 수 없습니다.\n%s 폴더에 %s(으)로 "
-                              "옮겨 두었습니다.",
-                              File_Name_Of(journal.path.c_str()).c_str(), RECOVERY_FOLDER,
-                              File_Name_Of(aside.c_str()).c_str());
-            MessagePopup("정보", text);
+        if (why[0] == '\0') {
+            std::vector<unsigned char> bytes;
+            if (Safety_File_Read(journal.path, Hourbook_Data_Max_Bytes(HOURBOOK_CAPACITY),
+                                 &bytes) != 0 ||
+                Parse_Hourbook_Data(bytes.data(), bytes.size(), &scratch.record) != 1)
+                std::snprintf(why, sizeof why, "이(가) 손상되어 읽을 수 없습니다.");
+        }
+        if (why[0] != '\0') {
+            Report_Set_Aside(journal, Move_Aside(journal.path, ".damaged"), why);
             continue;
         }
-        if (!Newer_Than_Its_Day_File(journal, owner))
+        // A journal left for later is offered for as long as its day file lacks what it holds.
+        if (journal.set_aside ? !Differs_From_Day_File(scratch.record, owner)
+                              : !Newer_Than_Its_Day_File(journal.path, owner))
             continue;
 
-        char text[1024];
+        char shown[1024] = "";
+        if (elsewhere)
+            PathToText(owner.c_str(), shown, sizeof shown);
+        else
+            std::snprintf(shown, sizeof shown, "%s", journal.day_name.c_str());
+        char text[1600];
         std::snprintf(text, sizeof text,
-                      "저장하지 않은 기록이 남아 있습니다.\n\n%s\n%d년 %d월 %d일, 항목 %d개\n\n"
+                      "저장하지 않은 기록이 남아 있습니다.\n\n%s\n%d년 %d월 %d일, 항목 %d개%s\n\n"
                       "복구하면 이 기록을 보여 줍니다(저장은 따로 해야 합니다).",
-                      File_Name_Of(owner.c_str()).c_str(), scratch.record.year,
-                      scratch.record.month, scratch.record.day, scratch.record.count);
+                      shown, scratch.record.year, scratch.record.month, scratch.record.day,
+                      scratch.record.count,
+                      journal.set_aside ? "\n(전에 미루어 두었던 기록입니다)" : "");
         const int answer = ChoicePopup("복구", text, "복구", "버리기");
         if (answer == 1) {
+            if (journal.set_aside)
+                Take_Back(journal, owner);
             Restore(scratch.record, owner);
             return;
         }

@@ -38,11 +38,19 @@ void Recovery_Forget(void);
 // From now on the journal is never removed: the program is ending under the user, and what the
 // questions closed on the way out answer must not count as a choice.
 void Recovery_Hold(void);
-// Before a save replaces the day file at path: keeps what is there as its previous version,
-// unless it already holds exactly the record. 1 kept or nothing to keep, 0 could not keep it
+// Before a save replaces the day file at path: sets aside a journal of it that was left for
+// later (so that it stays offered), and keeps what is there as its previous version, unless it
+// already holds exactly the record. 1 kept or nothing to keep, 0 could not keep it
 // (shown in the window; the save goes on).
 int Recovery_Keep_Previous(const char *dayFilePath);
-// At start-up, with the window shown: offers each journal newer than its day file (or without
-// one), newest first, with 복구 / 버리기. 복구 makes it the shown record with unsaved changes;
-// 버리기 deletes it; a journal that does not read whole is moved aside and reported.
+// At start-up, with the window shown: offers, newest first, with its day and item count and
+// 복구 / 버리기, each journal newer than its day file (or without one) and each journal left for
+// later whose day file still lacks what it holds. 복구 makes it the shown record with unsaved
+// changes; 버리기 deletes it; closing the question leaves it for the next start. A journal that
+// does not read whole, or whose day file is not the one its own name names in the data folder
+// (or in the folder a day file was last opened from), is moved aside and reported.
 void Recovery_Offer_At_Start(void);
+// Before anything is read or written: the data folder, the settings folder and the recovery
+// folder, where they exist, belong to the user and are closed to others. 1 when they are; else
+// the first that is not is named on standard error and in a popup, and 0.
+int Recovery_Check_Folders(void);

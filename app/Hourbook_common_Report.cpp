@@ -29,10 +29,15 @@ static void Format_Share(char *out, size_t size, int32_t sum, int32_t span) {
         snprintf(out, size, "%.1f %%", 100.0 * sum / span);
 }
 
-// An item still running is measured up to the present time, read for each such item.
-static int32_t Present_Stime(const TASK_ITEM *, void *) {
+// An item still running is measured up to the present time, read for each such item. A clock
+// that cannot be read as a local time measures nothing: the item ends where it began and
+// counts 0, as one never ended on a past day does.
+static int32_t Present_Stime(const TASK_ITEM *item, void *) {
     PlatformTime(&g_ltime);
-    p_newtime = PlatformLocalTime(&g_ltime);
+    struct tm *now = PlatformLocalTime(&g_ltime);
+    if (now == nullptr)
+        return item->start;
+    p_newtime = now;
     return QS_Calc_Stime(p_newtime->tm_hour, p_newtime->tm_min, p_newtime->tm_sec);
 }
 

@@ -40,7 +40,7 @@ time_t PlatformTime(time_t *out) {
 struct tm *PlatformLocalTime(const time_t *t) {
     static struct tm broken;
     const time_t when = t ? *t : PlatformTime(nullptr);
-    if (!localtime_r(&when, &broken))
+    if (seam::localTimeFails() || !localtime_r(&when, &broken))
         return nullptr;
     return &broken;
 }

@@ -1,8 +1,10 @@
-// One running copy per user and program. The first copy holds a lock on a file in the user's
-// runtime directory and listens on a local socket beside it; a later copy finds the lock held
-// and, when asked to, tells the first copy through the socket to bring its main panel to the
-// front. The lock is the kernel's, held by the open file: it goes with the process however that
-// ends, so nothing a killed copy left half written can keep the program from starting.
+// One running copy per user and set of files: copies that would use the same data folder or the
+// same settings folder are one program, whatever their file is called (a link, a renamed copy).
+// The first copy holds a lock on a file in the user's runtime directory for each of its folders
+// and listens on a local socket beside each; a later copy finds a lock held and, when asked to,
+// tells the first copy through the socket to bring its main panel to the front. The lock is the
+// kernel's, held by the open file: it goes with the process however that ends, so nothing a killed
+// copy left half written can keep the program from starting.
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -21,6 +23,7 @@
 #include <string>
 #include <sys/file.h>
 #include <unistd.h>
+#include <vector>
 
 #include "instance.h"
 
@@ -45,9 +48,14 @@ struct LockFile {
 };
 
 struct Held {
-    std::string key;
-    std::unique_ptr<LockFile> lock;
-    std::unique_ptr<QLocalServer> server;
+    std::vector<std::string> keys;
+    std::vector<std::unique_ptr<LockFile>> locks;
+    std::vector<std::unique_ptr<QLocalServer>> servers;
+    void clear() {
+        servers.clear();
+        locks.clear();
+        keys.clear();
+    }
 };
 Held g_held;
 
@@ -61,11 +69,32 @@ std::string programName() {
     return name.isEmpty() ? std::string("program") : name.toStdString();
 }
 
-std::string instanceKey() {
+// A folder as every copy names it: links resolved, so that two ways to the same folder meet.
+std::string folderKey(int (*folder)(char *, int)) {
+    char path[4096] = "";
+    if (folder(path, sizeof path) != UIE_NO_ERROR || path[0] == '\0')
+        return std::string();
+    const QString resolved = QFileInfo(QFile::decodeName(path)).canonicalFilePath();
+    if (resolved.isEmpty())
+        return std::string();
+    return "folder" + QFile::encodeName(resolved).toStdString() + "-" + std::to_string(getuid());
+}
+
+// What the copies share: the data folder and the settings folder, one key when they are one
+// folder. Only when neither can be named does the program's own name stand in.
+std::vector<std::string> instanceKeys() {
     const std::string chosen = seam::instanceKey();
     if (!chosen.empty())
-        return chosen;
-    return programName() + "-" + std::to_string(getuid());
+        return {chosen};
+    std::vector<std::string> keys;
+    for (auto folder : {GetProjectDir, GetSettingsDir}) {
+        const std::string key = folderKey(folder);
+        if (!key.empty() && std::find(keys.begin(), keys.end(), key) == keys.end())
+            keys.push_back(key);
+    }
+    if (keys.empty())
+        keys.push_back(programName() + "-" + std::to_string(getuid()));
+    return keys;
 }
 
 bool plain(char c) {
@@ -148,9 +177,7 @@ void askToActivate(const QString &socketPath) {
 namespace instance {
 
 void release() {
-    g_held.server.reset();
-    g_held.lock.reset();
-    g_held.key.clear();
+    g_held.clear();
 }
 
 } // namespace instance
@@ -161,11 +188,10 @@ int CheckForDuplicateAppInstance(int activateOtherInstance, int *otherInstanceIs
     if (!QCoreApplication::instance())
         return UIE_NOT_INITIALISED;
 
-    const std::string key = instanceKey();
-    if (g_held.lock && g_held.key == key)
+    const std::vector<std::string> keys = instanceKeys();
+    if (!g_held.locks.empty() && g_held.keys == keys)
         return UIE_NO_ERROR; // this process is the running copy
-    g_held.server.reset();
-    g_held.lock.reset();
+    g_held.clear();
 
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (runtime.isEmpty())
@@ -174,31 +200,41 @@ int CheckForDuplicateAppInstance(int activateOtherInstance, int *otherInstanceIs
     const QString directory = QDir(runtime).filePath(QString::fromUtf8(userdirs::packageName()));
     if (!QDir().mkpath(directory))
         return UIE_NO_FILE;
-    const QString base = QDir(directory).filePath(baseName(key));
 
-    const int fd = ::open(QFile::encodeName(base + QStringLiteral(".lock")).constData(),
-                          O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return UIE_NO_FILE;
-    auto lock = std::make_unique<LockFile>(fd);
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        if (errno != EWOULDBLOCK)
+    Held taken;
+    for (const std::string &key : keys) {
+        const QString base = QDir(directory).filePath(baseName(key));
+        const int fd = ::open(QFile::encodeName(base + QStringLiteral(".lock")).constData(),
+                              O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0)
             return UIE_NO_FILE;
-        if (otherInstanceIsRunning)
-            *otherInstanceIsRunning = 1;
-        if (activateOtherInstance)
-            askToActivate(base + QStringLiteral(".sock"));
-        return UIE_NO_ERROR;
+        auto lock = std::make_unique<LockFile>(fd);
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            if (errno != EWOULDBLOCK)
+                return UIE_NO_FILE;
+            // The locks this copy took go with taken: the running copy keeps the program.
+            if (otherInstanceIsRunning)
+                *otherInstanceIsRunning = 1;
+            if (activateOtherInstance)
+                askToActivate(base + QStringLiteral(".sock"));
+            return UIE_NO_ERROR;
+        }
+        taken.keys.push_back(key);
+        taken.locks.push_back(std::move(lock));
     }
 
-    g_held.key = key;
-    g_held.lock = std::move(lock);
-    g_held.server = std::make_unique<QLocalServer>();
-    g_held.server->setSocketOptions(QLocalServer::UserAccessOption);
-    const QString socketPath = base + QStringLiteral(".sock");
-    QLocalServer::removeServer(socketPath); // left by a crashed copy; we hold the lock now
-    // Without the socket this copy still guards against others; it only cannot be activated.
-    if (g_held.server->listen(socketPath))
-        serve(g_held.server.get());
+    for (const std::string &key : keys) {
+        auto server = std::make_unique<QLocalServer>();
+        server->setSocketOptions(QLocalServer::UserAccessOption);
+        const QString socketPath =
+            QDir(directory).filePath(baseName(key)) + QStringLiteral(".sock");
+        QLocalServer::removeServer(socketPath); // left by a crashed copy; we hold the lock now
+        // Without the socket this copy still guards against others; it only cannot be
+        // activated.
+        if (server->listen(socketPath))
+            serve(server.get());
+        taken.servers.push_back(std::move(server));
+    }
+    g_held = std::move(taken);
     return UIE_NO_ERROR;
 }

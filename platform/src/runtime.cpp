@@ -228,13 +228,19 @@ int RunUserInterface(void) {
         return UIE_NOT_INITIALISED;
     if (g_quitPending) {
         g_quitPending = false;
+        if (g_loops.empty())
+            session::mainLoopRunning(false);
         return g_quitCode;
     }
+    if (g_loops.empty())
+        session::mainLoopRunning(true);
     QEventLoop loop;
     g_loops.push_back(&loop);
     int code = loop.exec();
     g_loops.pop_back();
     g_quitPending = false;
+    if (g_loops.empty())
+        session::mainLoopRunning(false);
     return code;
 }
 

@@ -183,6 +183,13 @@ constexpr Command kCommands[] = {
              a.panel, a.n[1], MakePoint(a.n[2], a.n[3]),
              textcodec::toCp949(QString::fromUtf8(a.text)).c_str());
      }},
+    // Typed into a cell without Enter: the editor stays open, as a user's who has not finished.
+    {"edit", 4, Text::Optional, true,
+     [](const Args &a, std::string *) {
+         return platform_test::startTableCellEdit(
+             a.panel, a.n[1], MakePoint(a.n[2], a.n[3]),
+             textcodec::toCp949(QString::fromUtf8(a.text)).c_str());
+     }},
     {"move", 3, Text::None, true,
      [](const Args &a, std::string *) {
          return platform_test::moveWindow(a.panel, a.n[1], a.n[2]);

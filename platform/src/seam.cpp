@@ -23,6 +23,7 @@ bool g_autoAnswer = false;
 
 std::atomic<bool> g_pinned{false};
 std::atomic<long long> g_pinnedMs{0};
+std::atomic<bool> g_localTimeFails{false};
 
 // Paths may be asked for from any thread.
 std::mutex g_overrideLock;
@@ -65,6 +66,10 @@ bool pinnedClock(long long *milliseconds) {
         return false;
     *milliseconds = g_pinnedMs.load();
     return true;
+}
+
+bool localTimeFails() {
+    return g_localTimeFails.load();
 }
 
 std::string projectDir() {
@@ -123,6 +128,10 @@ void setLocalClock(int year, int month, int day, int hour, int minute, int secon
     local.tm_sec = second;
     local.tm_isdst = -1; // let the time zone rules decide, as a wall clock would
     setClock(std::mktime(&local));
+}
+
+void setLocalTimeFails(bool on) {
+    g_localTimeFails.store(on);
 }
 
 void useSystemClock() {

@@ -24,6 +24,8 @@ void recordPopup(const platform_test::PopupCall &call, const std::string &answer
 // The pinned time, in milliseconds since the epoch, into *milliseconds; false when the clock
 // is not pinned.
 bool pinnedClock(long long *milliseconds);
+// True while a test makes the local time fail.
+bool localTimeFails();
 // The program directory a test chose; empty for the real one.
 std::string projectDir();
 // The single-instance key a test chose; empty for the program's own.
@@ -41,6 +43,9 @@ inline bool takeAnswer(std::string *) {
 }
 inline void recordPopup(const platform_test::PopupCall &, const std::string &, int) {}
 inline bool pinnedClock(long long *) {
+    return false;
+}
+inline bool localTimeFails() {
     return false;
 }
 inline std::string projectDir() {

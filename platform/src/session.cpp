@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "editcommit.h"
 #include "popups.h"
 #include "registry.h"
 
@@ -57,6 +58,9 @@ void end() {
         return;
     g_ended = true;
     popups::stopWaiting();
+    // A cell still being edited, and a syllable still composing, are what the user typed last:
+    // they reach the record before the program keeps what must survive.
+    editcommit::commitPendingEdits();
     g_callback(SESSION_ENDING);
     // A popup open now would keep its nested loop, and so the program, waiting for a person.
     for (int i = 0; i < kMostPopupsClosed; ++i) {
@@ -100,8 +104,10 @@ bool openPipe() {
     auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
     if (app != nullptr) {
         QObject::connect(app, &QGuiApplication::commitDataRequest, app, [](QSessionManager &) {
-            if (g_callback != nullptr && !g_ended)
-                g_callback(SESSION_SAVING);
+            if (g_callback == nullptr || g_ended)
+                return;
+            editcommit::commitPendingEdits();
+            g_callback(SESSION_SAVING);
         });
         app->installEventFilter(new QuitFilter(app));
     }
@@ -123,6 +129,11 @@ void release() {
             close(end);
         end = -1;
     }
+}
+
+void mainLoopRunning(bool running) {
+    if (g_callback != nullptr && !g_ended)
+        setDisposition(running ? onSignal : SIG_DFL);
 }
 
 } // namespace session

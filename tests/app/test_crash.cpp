@@ -23,8 +23,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "support/app_fixture.h"
 #include "days/support/day_file_bytes.h"
+#include "support/app_fixture.h"
 #include "support/program_run.h"
 #include "support/test_files.h"
 
@@ -113,6 +113,59 @@ TEST(Crash, SigtermWhileEditingKeepsTheEditAndTheNextStartOffersIt) {
     EXPECT_NE(log.find(u8"항목 1개"), std::string::npos) << log;
     EXPECT_NE(log.find("\ttyped before the logout\t"), std::string::npos) << log;
     EXPECT_EQ(readFile(folder + "/" + kDayFile), journal) << "restored, then saved by the user";
+}
+
+// The user is still typing in a cell, without Return, when the session ends: the text in the
+// open editor is part of what was typed, whichever signal ends the session.
+TEST(Crash, TheSessionEndingWithACellStillBeingEditedKeepsItsText) {
+    struct Case {
+        const char *name;
+        int signal;
+    };
+    const Case cases[] = {{"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder scratch(QString("open-edit-%1").arg(c.name));
+        const QString folder = scratch.path() + "/Hourbook";
+        ASSERT_TRUE(programrun::install(folder));
+        const QString key = QString("hourbook-open-edit-%1-%2").arg(c.name).arg(getpid());
+
+        QProcess program;
+        programrun::start(program, folder, "edit",
+                          std::string("clock ") + kDay +
+                              " 09:00:00\n"
+                              "click 2 6\n"
+                              "edit 2 5 5 1 ZZTOP\n"
+                              "wait 60000\n",
+                          key);
+        ASSERT_TRUE(program.waitForStarted(30000));
+        QElapsedTimer waited;
+        waited.start();
+        while (readFile(folder + "/edit.log").find("action\twait") == std::string::npos &&
+               waited.elapsed() < 60000)
+            program.waitForFinished(20);
+        ASSERT_EQ(program.state(), QProcess::Running);
+        ::kill(static_cast<pid_t>(program.processId()), c.signal);
+        ASSERT_TRUE(program.waitForFinished(30000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0);
+
+        const std::string journal =
+            readFile(folder + "/recovery/" + QString::fromLatin1(kDayFile) + ".journal");
+        ASSERT_EQ(journal.size(), 31u + 828u);
+        EXPECT_EQ(journal.substr(31 + 58, 6), std::string("ZZTOP", 6))
+            << "the open editor's text reached the journal";
+
+        const std::string log = programrun::run(folder, "again",
+                                                std::string("answer 1\n") + "clock " + kDay +
+                                                    " 10:00:00\n"
+                                                    "dump 2 5\n"
+                                                    "answer discard\n"
+                                                    "close 2\n",
+                                                key, 60000);
+        EXPECT_NE(log.find(u8"popup\tchoice\t복구\t"), std::string::npos) << log;
+        EXPECT_NE(log.find("\tZZTOP\t"), std::string::npos) << log;
+    }
 }
 
 // One edit of the record, as the script performs it and as it changes the day-file bytes.

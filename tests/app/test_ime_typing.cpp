@@ -18,8 +18,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "support/app_fixture.h"
 #include "days/support/day_file_bytes.h"
+#include "support/app_fixture.h"
 #include "support/program_run.h"
 #include "support/test_files.h"
 
@@ -165,6 +165,35 @@ protected:
 
     bool keys(const QStringList &args) { return !runTool("xdotool", args).isNull(); }
 
+    // The built program in folder on the X server through the input method, its script run to
+    // the end and its main window focused for the keys that follow.
+    void launch(const QString &folder, const std::string &script) {
+        ASSERT_TRUE(programrun::install(folder));
+        testfiles::writeAll((folder + "/ime.script").toStdString(), script);
+        const std::string log = (folder + "/ime.log").toStdString();
+        QProcessEnvironment programEnv = programrun::scriptEnvironment(
+            folder, "ime", QString("hourbook-ime-%1").arg(getpid()), env);
+        programEnv.insert("QT_QPA_PLATFORM", "xcb");
+        // The X keyboard library copies key names with strndup from buffers that end without a
+        // terminator, which is sound but fails AddressSanitizer's strict string checks.
+        const QString sanitizer = programEnv.value("ASAN_OPTIONS");
+        if (!sanitizer.isEmpty())
+            programEnv.insert("ASAN_OPTIONS", QString(sanitizer).replace("strict_string_checks=1",
+                                                                         "strict_string_checks=0"));
+        programEnv.insert("QT_IM_MODULE", "ibus");
+        program.setProcessEnvironment(programEnv);
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.start(folder + "/Hourbook", {});
+        ASSERT_TRUE(program.waitForStarted(10000));
+        ASSERT_TRUE(waitFor(
+            [&] { return testfiles::readAll(log).find("script\tend") != std::string::npos; },
+            60000))
+            << testfiles::readAll(log);
+        const QString window = mainWindow();
+        ASSERT_FALSE(window.isEmpty());
+        ASSERT_TRUE(keys({"windowfocus", "--sync", window}));
+    }
+
     QProcessEnvironment env;
     QProcess xserver, ibus, program;
     int busPid = 0;
@@ -190,34 +219,14 @@ TEST_F(ImeTyping, WordsLandWholeInTheRowsTheyWereTypedIn) {
     const int paces[] = {30, 80, 150};
     const int rows = 3 * 5 + 1;
 
-    const QString folder = QString::fromStdString(file("Hourbook"));
-    ASSERT_TRUE(programrun::install(folder));
     std::string script = "clock 2026-03-14 09:00:00\n";
     for (int i = 0; i < rows; ++i)
         script += "click 2 6\n";
     script += "cell 2 5 3 1\n";
-    testfiles::writeAll((folder + "/ime.script").toStdString(), script);
-    const std::string log = (folder + "/ime.log").toStdString();
-    QProcessEnvironment programEnv =
-        programrun::scriptEnvironment(folder, "ime", QString("hourbook-ime-%1").arg(getpid()), env);
-    programEnv.insert("QT_QPA_PLATFORM", "xcb");
-    // The X keyboard library copies key names with strndup from buffers that end without a
-    // terminator, which is sound but fails AddressSanitizer's strict string checks.
-    const QString sanitizer = programEnv.value("ASAN_OPTIONS");
-    if (!sanitizer.isEmpty())
-        programEnv.insert("ASAN_OPTIONS", QString(sanitizer).replace("strict_string_checks=1",
-                                                                     "strict_string_checks=0"));
-    programEnv.insert("QT_IM_MODULE", "ibus");
-    program.setProcessEnvironment(programEnv);
-    program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.start(folder + "/Hourbook", {});
-    ASSERT_TRUE(program.waitForStarted(10000));
-    ASSERT_TRUE(waitFor(
-        [&] { return testfiles::readAll(log).find("script\tend") != std::string::npos; }, 60000))
-        << testfiles::readAll(log);
-    const QString window = mainWindow();
-    ASSERT_FALSE(window.isEmpty());
-    ASSERT_TRUE(keys({"windowfocus", "--sync", window}));
+    const QString folder = QString::fromStdString(file("Hourbook"));
+    launch(folder, script);
+    if (HasFatalFailure())
+        return;
 
     // Each word on the selected cell, then on to the next row: by Down while the last
     // syllable still composes, or by Enter and Down.
@@ -239,7 +248,7 @@ TEST_F(ImeTyping, WordsLandWholeInTheRowsTheyWereTypedIn) {
 
     const std::string saved = file("Hourbook/HB_20260314.dat");
     ASSERT_TRUE(waitFor([&] { return testfiles::exists(saved); }, 20000))
-        << testfiles::readAll(log);
+        << testfiles::readAll((folder + "/ime.log").toStdString());
     std::string expected = daybytes::header(10, 2026, 3, 14, rows);
     for (int i = 0; i < rows - 1; ++i)
         expected += daybytes::item(9 * 3600, -1, words[i % 5].word, "", " ", " ");
@@ -251,6 +260,35 @@ TEST_F(ImeTyping, WordsLandWholeInTheRowsTheyWereTypedIn) {
         EXPECT_EQ(got.substr(at, 20), expected.substr(at, 20)) << "row " << i + 1;
     }
     EXPECT_TRUE(got == expected) << "the day file differs beyond the words";
+}
+
+// The session ends while the last syllable is still composing in an open cell: the whole word
+// reaches the journal, and the program ends as a normal close does.
+TEST_F(ImeTyping, ASessionEndingWhileAWordIsComposingKeepsTheWholeWord) {
+    const QString why = missing();
+    if (!why.isEmpty())
+        GTEST_SKIP() << "no input method to type through: " << why.toStdString();
+    const QString started = startInputMethod();
+    if (!started.isEmpty())
+        GTEST_SKIP() << "the input method could not start: " << started.toStdString();
+
+    const QString folder = QString::fromStdString(file("Hourbook"));
+    launch(folder, "clock 2026-03-14 09:00:00\nclick 2 6\ncell 2 5 3 1\n");
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(keys({"type", "--delay", "80", "gksrnr"}));
+    // The keys have reached the program once the input method shows the syllable it composes;
+    // a short settle for the X server and ibus to pass the last key along.
+    QThread::msleep(500);
+    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+
+    const std::string journal = file("Hourbook/recovery/HB_20260314.dat.journal");
+    const std::string got = testfiles::readAll(journal);
+    ASSERT_EQ(got.size(), 31u + 828u);
+    EXPECT_EQ(got.substr(31 + 8, 20), daybytes::field("한국", 20));
 }
 
 } // namespace

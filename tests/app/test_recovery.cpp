@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -15,9 +16,10 @@
 #include "Hourbook_Recovery.h"
 #include "Hourbook_Session.h"
 #include "Hourbook_Undo.h"
+#include "days/support/day_file_bytes.h"
 #include "platform/session.h"
 #include "support/app_fixture.h"
-#include "days/support/day_file_bytes.h"
+#include "support/program_run.h"
 #include "support/test_files.h"
 
 namespace {
@@ -473,6 +475,265 @@ TEST_F(Recovery, ASessionThatEndsWritesTheJournalAndNoAnswerOnTheWayOutRemovesIt
     platform_test::queueAnswers({"discard"});
     ASSERT_EQ(platform_test::closeWindow(panelHandle), 0);
     EXPECT_EQ(dayFileBytes(journal()), recordBytes(hourbook_data));
+}
+
+// A journal restores only to the day file its own name names, in the data folder or in the
+// folder a day file was last opened from; a `.path` file that says anything else is not
+// believed: the journal is set aside and reported, and nothing is ever written where it points.
+struct OwnerCase {
+    const char *name;
+    const char *journalName; // in recovery/
+    std::string owner;       // the .path file's bytes; "-" for a link to a file outside
+    bool offered;
+    bool fullPathShown;
+};
+
+TEST_F(Recovery, AJournalRestoresOnlyToItsOwnDayFileInTheProgramsFolders) {
+    const std::string outside = file("elsewhere");
+    const std::string opened = file("opened");
+    fs::create_directories(outside);
+    fs::create_directories(opened);
+    const std::string precious = outside + "/precious.cfg";
+    const OwnerCase cases[] = {
+        {"no .path: the data folder", "HB_20040505.dat.journal", "", true, false},
+        {"the data folder named", "HB_20040505.dat.journal", dayFile() + "\n", true, false},
+        {"the folder last opened from", "HB_20040505.dat.journal", opened + "/HB_20040505.dat\n",
+         true, true},
+        {"another file outside", "HB_20040505.dat.journal", precious + "\n", false, false},
+        {"its own name outside", "HB_20040505.dat.journal", outside + "/HB_20040505.dat\n", false,
+         false},
+        {"another day in the data folder", "HB_20040505.dat.journal",
+         file("HB_20040506.dat") + "\n", false, false},
+        {"relative", "HB_20040505.dat.journal", "HB_20040505.dat\n", false, false},
+        {"two lines", "HB_20040505.dat.journal", dayFile() + "\n" + precious + "\n", false, false},
+        {"larger than a path", "HB_20040505.dat.journal", std::string(1 << 20, '/'), false, false},
+        {"a link", "HB_20040505.dat.journal", "-", false, false},
+        {"not a day file's journal", "precious.cfg.journal", precious + "\n", false, false},
+    };
+    const std::string unsaved =
+        header(10, 2004, 5, 5, 1) + daybytes::item(60, 120, "", "", "planted");
+    for (const OwnerCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(file("recovery"));
+        testfiles::writeAll(precious, "precious");
+        const std::string journal = file(std::string("recovery/") + c.journalName);
+        place(journal, unsaved, 10);
+        if (c.owner == "-")
+            ASSERT_EQ(symlink(precious.c_str(), (journal + ".path").c_str()), 0);
+        else if (!c.owner.empty())
+            testfiles::writeAll(journal + ".path", c.owner);
+        startUp();
+        std::snprintf(hourbook_ini_setting.WorkDir, sizeof hourbook_ini_setting.WorkDir, "%s",
+                      opened.c_str());
+        platform_test::clearPopupCalls();
+        platform_test::queueAnswers({"1"});
+        Recovery_Offer_At_Start();
+
+        const auto offers = popupsOf("choice");
+        ASSERT_EQ(offers.size(), c.offered ? 1u : 0u);
+        if (c.offered) {
+            // The offer names the day file: its full path when it is not in the data folder.
+            if (c.fullPathShown)
+                EXPECT_NE(offers[0].text.find("\n" + opened + "/HB_20040505.dat\n"),
+                          std::string::npos)
+                    << offers[0].text;
+            else
+                EXPECT_NE(offers[0].text.find("\nHB_20040505.dat\n"), std::string::npos)
+                    << offers[0].text;
+            EXPECT_EQ(recordBytes(hourbook_data), unsaved);
+            choose("mnuFSave");
+            const std::string target = c.fullPathShown ? opened + "/HB_20040505.dat" : dayFile();
+            EXPECT_EQ(testfiles::readAll(target), unsaved);
+        } else {
+            const auto messages = popupsOf("message");
+            ASSERT_EQ(messages.size(), 1u) << "set aside and reported";
+            EXPECT_NE(messages[0].text.find(std::string(c.journalName) + ".damaged"),
+                      std::string::npos)
+                << messages[0].text;
+            EXPECT_TRUE(testfiles::exists(journal + ".damaged"));
+            EXPECT_FALSE(testfiles::exists(journal));
+            EXPECT_EQ(hourbook_ini_setting.g_modified, 0) << "nothing restored";
+            choose("mnuFSave");
+        }
+        EXPECT_EQ(testfiles::readAll(precious), "precious") << "never written";
+        EXPECT_FALSE(testfiles::exists(outside + "/precious.txt"));
+        EXPECT_FALSE(testfiles::exists(outside + "/HB_20040505.dat"));
+        Recovery_Forget();
+        fs::remove(dayFile());
+        fs::remove(file("HB_20040505.txt"));
+        fs::remove(opened + "/HB_20040505.dat");
+        hourbook_ini_setting.g_modified = 0;
+    }
+}
+
+// A journal left for later (the question closed at start-up) is set aside by the first edit of
+// its day; it is offered at every start, with its day and item count, until the user restores
+// or discards it, also after that day was saved with other items.
+TEST_F(Recovery, AJournalLeftForLaterIsOfferedAgainUntilRestoredOrDiscarded) {
+    const std::string left = header(10, 2004, 5, 5, 2) +
+                             daybytes::item(60, 120, "", "", "yesterday's text") +
+                             daybytes::item(120, 180, "", "", "more of it");
+    place(journal(), left, 10);
+    startUp();
+    platform_test::queueAnswers({""});
+    Recovery_Offer_At_Start();
+    click(PANEL_CMD_APPEND);
+    journalTick();
+    choose("mnuFSave");
+    ASSERT_TRUE(testfiles::exists(journal() + ".old"));
+
+    for (const char *answer : {"", "1"}) {
+        SCOPED_TRACE(std::string("answered \"") + answer + "\"");
+        startUp();
+        platform_test::clearPopupCalls();
+        platform_test::queueAnswers({answer});
+        Recovery_Offer_At_Start();
+        const auto offers = popupsOf("choice");
+        ASSERT_EQ(offers.size(), 1u);
+        EXPECT_NE(offers[0].text.find("2004년 5월 5일, 항목 2개"), std::string::npos)
+            << offers[0].text;
+        EXPECT_NE(offers[0].text.find("미루어"), std::string::npos) << offers[0].text;
+    }
+    EXPECT_EQ(recordBytes(hourbook_data), left) << "restored";
+    EXPECT_FALSE(testfiles::exists(journal() + ".old")) << "it is the day's journal again";
+    EXPECT_EQ(testfiles::readAll(journal()), left);
+    choose("mnuFSave");
+    EXPECT_FALSE(testfiles::exists(journal()));
+
+    startUp();
+    platform_test::clearPopupCalls();
+    Recovery_Offer_At_Start();
+    EXPECT_TRUE(popupsOf("choice").empty()) << "nothing is left the day file lacks";
+}
+
+// Left for later, then the day saved without a single edit: the journal still holds what the
+// day file lacks and is offered at the next start.
+TEST_F(Recovery, AJournalLeftForLaterSurvivesASaveWithoutEdits) {
+    const std::string left = header(10, 2004, 5, 5, 1) + daybytes::item(60, 120, "", "", "left");
+    place(dayFile(), header(10, 2004, 5, 5, 0), 60);
+    place(journal(), left, 10);
+    startUp();
+    platform_test::queueAnswers({""});
+    Recovery_Offer_At_Start();
+    choose("mnuFSave");
+    EXPECT_EQ(testfiles::readAll(journal() + ".old"), left);
+
+    startUp();
+    platform_test::clearPopupCalls();
+    platform_test::queueAnswers({"1"});
+    Recovery_Offer_At_Start();
+    ASSERT_EQ(popupsOf("choice").size(), 1u);
+    EXPECT_EQ(recordBytes(hourbook_data), left);
+}
+
+TEST_F(Recovery, EveryJournalIsOfferedNewestFirstWithItsDayAndItemCount) {
+    const std::string may4 = header(10, 2004, 5, 4, 1) + daybytes::item(60, 120, "", "", "a");
+    const std::string may3 = header(10, 2004, 5, 3, 3) + daybytes::item(60, 120, "", "", "a") +
+                             daybytes::item(60, 120, "", "", "b") +
+                             daybytes::item(60, 120, "", "", "c");
+    const std::string may5 = header(10, 2004, 5, 5, 0);
+    place(file("recovery/HB_20040504.dat.journal"), may4, 30);
+    place(file("recovery/HB_20040503.dat.journal.old"), may3, 20);
+    place(file("recovery/HB_20040505.dat.journal.old.2"), may5, 40);
+    startUp();
+    platform_test::clearPopupCalls();
+    platform_test::queueAnswers({"", "2", ""});
+    Recovery_Offer_At_Start();
+    const auto offers = popupsOf("choice");
+    ASSERT_EQ(offers.size(), 3u);
+    EXPECT_NE(offers[0].text.find("HB_20040503.dat\n2004년 5월 3일, 항목 3개"), std::string::npos)
+        << offers[0].text;
+    EXPECT_NE(offers[1].text.find("HB_20040504.dat\n2004년 5월 4일, 항목 1개"), std::string::npos)
+        << offers[1].text;
+    EXPECT_NE(offers[2].text.find("HB_20040505.dat\n2004년 5월 5일, 항목 0개"), std::string::npos)
+        << offers[2].text;
+    EXPECT_TRUE(testfiles::exists(file("recovery/HB_20040503.dat.journal.old")));
+    EXPECT_FALSE(testfiles::exists(file("recovery/HB_20040504.dat.journal"))) << "discarded";
+}
+
+TEST_F(Recovery, RecoveryFilesAreTheUsersAloneAndNeverWrittenThroughALink) {
+    const std::string outside = file("outside");
+    testfiles::writeAll(outside, "not the program's");
+    place(dayFile(), header(10, 2004, 5, 5, 0), 60);
+    startUp();
+    fs::create_directories(file("recovery"));
+    for (const std::string &name : {journal(), journal() + ".path", previous()})
+        ASSERT_EQ(symlink(outside.c_str(), name.c_str()), 0) << name;
+    click(PANEL_CMD_APPEND);
+    journalTick();
+    choose("mnuFSave");
+    click(PANEL_CMD_APPEND);
+    journalTick();
+    EXPECT_EQ(testfiles::readAll(outside), "not the program's");
+    for (const std::string &name : {journal(), journal() + ".path", previous()}) {
+        SCOPED_TRACE(name);
+        struct stat st {};
+        ASSERT_EQ(lstat(name.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+    }
+    EXPECT_EQ(dayFileBytes(journal()), recordBytes(hourbook_data));
+}
+
+TEST_F(Recovery, AFolderOthersMayWriteIntoIsRefusedAndNamed) {
+    // The start-up names either folder and the program does not start.
+    for (const std::string &folder : {file("recovery"), dir}) {
+        SCOPED_TRACE(folder);
+        fs::create_directories(folder);
+        ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
+        platform_test::clearPopupCalls();
+        EXPECT_EQ(Recovery_Check_Folders(), 0);
+        const auto messages = popupsOf("message");
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_NE(messages[0].text.find(folder + "\n"), std::string::npos) << messages[0].text;
+        ASSERT_EQ(chmod(folder.c_str(), 0700), 0);
+        EXPECT_EQ(Recovery_Check_Folders(), 1);
+    }
+
+    // One opened to others while the program runs gets no journal, and the window says which
+    // folder it is; closed again, the next tick writes the journal.
+    ASSERT_EQ(chmod(file("recovery").c_str(), 0777), 0);
+    click(PANEL_CMD_APPEND);
+    journalTick();
+    EXPECT_FALSE(testfiles::exists(journal())) << "nothing private goes into it";
+    EXPECT_NE(platform_test::shownText(panelHandle, PANEL_RECOVERY_STATUS).find(file("recovery")),
+              std::string::npos);
+    ASSERT_EQ(chmod(file("recovery").c_str(), 0700), 0);
+    tick();
+    EXPECT_EQ(dayFileBytes(journal()), recordBytes(hourbook_data));
+}
+
+// The same as the user meets it: a journal planted with a `.path` file naming a file outside
+// is never offered, and 복구 + Ctrl+S in the running program writes nothing outside.
+TEST(RecoveryProgram, APlantedJournalNeverWritesOutside) {
+    const QString root = QString::fromStdString(testfiles::tempDir()) + "/planted";
+    const QString folder = root + "/Hourbook";
+    ASSERT_TRUE(programrun::install(folder));
+    const std::string outside = (root + "/elsewhere").toStdString();
+    fs::create_directories(outside);
+    const std::string precious = outside + "/precious.cfg";
+    testfiles::writeAll(precious, "precious");
+    const std::string journal = folder.toStdString() + "/recovery/HB_19990101.dat.journal";
+    fs::create_directories(fs::path(journal).parent_path());
+    fs::permissions(fs::path(journal).parent_path(), fs::perms::owner_all);
+    testfiles::writeAll(journal,
+                        header(10, 1999, 1, 1, 1) + daybytes::item(60, 120, "", "", "planted"));
+    testfiles::writeAll(journal + ".path", precious + "\n");
+
+    const std::string log = programrun::run(folder, "planted",
+                                            "answer 1\n"
+                                            "answer ok\n"
+                                            "clock 1999-01-01 09:00:00\n"
+                                            "menu 2 mnuFSave\n"
+                                            "close 2\n",
+                                            QString("hourbook-planted-%1").arg(getpid()), 60000);
+    EXPECT_EQ(log.find("popup\tchoice\t"), std::string::npos) << log;
+    EXPECT_NE(log.find("popup\tmessage\t"), std::string::npos) << "reported: " << log;
+    EXPECT_EQ(testfiles::readAll(precious), "precious");
+    EXPECT_FALSE(testfiles::exists(outside + "/precious.txt"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(outside), fs::directory_iterator()), 1)
+        << "nothing but the file that was there";
+    EXPECT_TRUE(testfiles::exists(journal + ".damaged")) << "set aside, not deleted";
 }
 
 } // namespace

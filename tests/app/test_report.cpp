@@ -112,6 +112,21 @@ TEST_F(Report, TextFileThatCannotBeWrittenLeavesNothing) {
     EXPECT_FALSE(testfiles::exists(file("no")));
 }
 
+// An item still running is measured to the present; a present that cannot be read as a local
+// time measures it as ending where it began, and the report is still made.
+TEST_F(Report, AClockThatCannotBeReadAsALocalTimeCountsARunningItemZero) {
+    addItem(QS_Calc_Stime(9, 0, 0), QS_Calc_Stime(10, 0, 0), "업무", "A", "done", "");
+    addItem(QS_Calc_Stime(10, 0, 0), -1, "가정", "B", "running", "");
+    platform_test::setLocalTimeFails(true);
+    const std::string text = reportToStream(2);
+    platform_test::setLocalTimeFails(false);
+    EXPECT_EQ(text, "");
+    EXPECT_EQ(hourbook_data.sum_work, 3600);
+    EXPECT_EQ(hourbook_data.sum_family, 0);
+    EXPECT_EQ(hourbook_data.accumulated, 3600);
+    EXPECT_EQ(hourbook_data.span, 3600);
+}
+
 struct Item {
     int32_t start;
     int32_t end;

@@ -3,7 +3,10 @@
 #include <QGuiApplication>
 #include <QRect>
 #include <QScreen>
+#include <cstdio>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "support/app_fixture.h"
 #include "support/test_files.h"
@@ -141,6 +144,36 @@ INSTANTIATE_TEST_SUITE_P(, SettingsRead, ::testing::ValuesIn(kReadCases),
 
 // Every working directory the program accepts comes back whole after a restart, the longest
 // ones included; one too long for the field, written by hand, keeps the default.
+// The settings file is read only when it is a regular file of a settings file's size: a huge
+// one is not taken into memory, a pipe at its name is never waited on. Either way the fallback
+// is read as for a missing file. A link to a regular file is the user's own choice and is read.
+TEST_F(Settings, OnlyARegularFileOfASettingsFilesSizeIsRead) {
+    struct Case {
+        const char *name;
+        const char *workDir; // null: the fallback's
+    };
+    const Case cases[] = {{"over a mebibyte", nullptr},
+                          {"named pipe", nullptr},
+                          {"link to a settings file", "/work/일지/"}};
+    const char *fallback = "Hourbook INI File v1.0\nWorkDir=/old/\nPanelPos_left=77\n";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string main = file("Hourbook.ini");
+        std::remove(main.c_str());
+        testfiles::writeAll(file("Hourbook_default.ini"), fallback);
+        if (std::string(c.name) == "over a mebibyte") {
+            testfiles::writeAll(main, std::string(kFull) + std::string(1 << 20, '#') + "\n");
+        } else if (std::string(c.name) == "named pipe") {
+            ASSERT_EQ(mkfifo(main.c_str(), 0600), 0);
+        } else {
+            testfiles::writeAll(file("kept.ini"), kFull);
+            ASSERT_EQ(symlink(file("kept.ini").c_str(), main.c_str()), 0);
+        }
+        Initialize_Hourbook_INI();
+        EXPECT_EQ(std::string(hourbook_ini_setting.WorkDir), c.workDir ? c.workDir : "/old/");
+    }
+}
+
 TEST_F(Settings, WorkDirSurvivesTheRoundTripWhole) {
     for (std::size_t length : {1u, 247u, 248u, 255u, 256u, 259u}) {
         SCOPED_TRACE(length);

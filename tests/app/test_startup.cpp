@@ -15,11 +15,13 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <csignal>
 #include <functional>
 #include <iterator>
 #include <map>
 #include <ostream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "app/support/app_fixture.h"
@@ -392,6 +394,74 @@ TEST_F(ProgramTest, SecondCopyBringsTheFirstForwardAndEnds) {
     EXPECT_TRUE(QFile::exists(dir + "/Hourbook.ini"));
 }
 
+// Copies that would use the same day files and recovery folder are one program, whatever the
+// file that starts them is called; a copy in a folder of its own is another. The runs take no
+// key of the test's own: the program finds its key itself, in a runtime folder of the test's.
+TEST_F(ProgramTest, ASecondCopyUnderAnotherNameIsRefusedWhenItSharesTheFolders) {
+    struct Case {
+        const char *name;
+        const char *how; // link: a symbolic link to the program; copy: the program copied
+        bool otherFolder;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"link beside it", "link", false, true},
+        {"renamed copy beside it", "copy", false, true},
+        {"copy in a folder of its own", "copy", true, false},
+    };
+    const QString dir = install(true);
+    const QString runtime = QString::fromStdString(file("runtime"));
+    ASSERT_TRUE(QDir().mkpath(runtime));
+    ASSERT_TRUE(QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                   QFileDevice::ExeOwner));
+    auto environment = [&runtime](const QString &folder, const QString &name) {
+        QProcessEnvironment env = programrun::scriptEnvironment(folder, name, QString());
+        env.remove("UIPLATFORM_INSTANCE_KEY");
+        env.insert("XDG_RUNTIME_DIR", runtime);
+        return env;
+    };
+    writeText(dir + "/first.script", "wait 600000\n");
+    QProcess first;
+    first.setProcessEnvironment(environment(dir, "first"));
+    first.start(dir + "/Hourbook", {});
+    ASSERT_TRUE(first.waitForStarted(10000));
+    ASSERT_TRUE(
+        waitFor([&] { return readText(dir + "/first.log").contains("script\tstart"); }, 30000))
+        << first.readAllStandardError().toStdString();
+
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QString folder = dir;
+        if (c.otherFolder) {
+            folder = QString::fromStdString(file("another"));
+            ASSERT_TRUE(programrun::install(folder, true));
+        }
+        const QString program = folder + "/hb";
+        QFile::remove(program);
+        if (std::string(c.how) == "link")
+            ASSERT_TRUE(QFile::link(dir + "/Hourbook", program));
+        else
+            ASSERT_TRUE(QFile::copy(folder + "/Hourbook", program));
+        writeText(folder + "/second.script", "answer ok\nclose 2\n");
+        QFile::remove(folder + "/second.log");
+        QProcess second;
+        second.setProcessEnvironment(environment(folder, "second"));
+        second.start(program, {});
+        ASSERT_TRUE(second.waitForFinished(60000));
+        EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(second.exitCode(), 0);
+        const QString log = readText(folder + "/second.log");
+        EXPECT_EQ(log.contains("popup\tmessage\tChkAppInstance\tPrevent duplicate instance\tok"),
+                  c.refused)
+            << log.toStdString();
+        EXPECT_EQ(log.contains("script\tstart"), !c.refused) << log.toStdString();
+        EXPECT_EQ(first.state(), QProcess::Running);
+    }
+    ::kill(static_cast<pid_t>(first.processId()), SIGTERM);
+    ASSERT_TRUE(first.waitForFinished(30000));
+    EXPECT_EQ(first.exitCode(), 0);
+}
+
 TEST_F(ProgramTest, ExitButtonEndsTheRealProgramWithStatusZero) {
     const QString dir = install(true);
     // The program runs on the real clock: its record is dated today when the script begins.
@@ -447,6 +517,33 @@ TEST_F(ProgramTest, NoDisplayEndsWithMinusOneAndAOneLineReason) {
 // path fields. A folder so deep that one of those paths would not fit must not send them
 // elsewhere or leave them unread: the program says why on standard error in one line and ends,
 // as without a display. The deepest folder that starts leaves Hourbook_default.ini 259 bytes.
+// A folder others may write into could be given day files or a journal the user never wrote:
+// the program names it, with a popup and on standard error, and does not start.
+TEST_F(ProgramTest, AFolderOthersMayWriteIntoIsNamedAndTheProgramDoesNotStart) {
+    const QString installed = install(true);
+    for (const char *folder : {"", "/recovery"}) {
+        SCOPED_TRACE(folder);
+        const QString open = installed + folder;
+        ASSERT_TRUE(QDir().mkpath(open));
+        ASSERT_EQ(chmod(QFile::encodeName(open).constData(), 0777), 0);
+        writeText(installed + "/run.script", "answer ok\nclose 2\n");
+        QFile::remove(installed + "/run.log");
+        QProcess program;
+        program.setProcessEnvironment(programrun::scriptEnvironment(
+            installed, "run", QString("hourbook-open-folder-%1").arg(getpid())));
+        program.start(installed + "/Hourbook", {});
+        ASSERT_TRUE(program.waitForFinished(30000));
+        EXPECT_EQ(program.exitCode(), 255);
+        const QString err = QString::fromLocal8Bit(program.readAllStandardError());
+        EXPECT_TRUE(err.contains(open + ": ")) << err.toStdString();
+        const QString log = readText(installed + "/run.log");
+        EXPECT_TRUE(log.contains("popup\tmessage\tHourbook\t" + open + "\\n")) << log.toStdString();
+        EXPECT_FALSE(log.contains("script\tstart")) << log.toStdString();
+        EXPECT_FALSE(QFile::exists(installed + "/Hourbook.ini")) << "nothing was written";
+        ASSERT_EQ(chmod(QFile::encodeName(open).constData(), 0700), 0);
+    }
+}
+
 TEST_F(ProgramTest, FolderTooDeepForItsFilesEndsWithMinusOneAndAOneLineReason) {
     const QString installed = install(true);
     const struct {

@@ -1,5 +1,6 @@
-// One running copy per user and program: the single-instance check between real processes.
+// One running copy per user and set of files: the single-instance check between real processes.
 #include <QApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QMainWindow>
 #include <QTimer>
@@ -123,18 +124,35 @@ TEST(SingleInstance, RunningCopyBringsItsMainPanelBackFromTheTaskbar) {
     EXPECT_TRUE(window->isVisible());
 }
 
-TEST(SingleInstance, CopiesAreTheSameProgramOfTheSameUser) {
+// Copies are one program when they would use the same files, whatever their file is called:
+// this test program and the probe are two programs of two names in one folder, so they share
+// its data and settings folder and the probe must be refused.
+TEST(SingleInstance, ACopyOfAnotherNameThatSharesTheFoldersIsRefused) {
     const std::string runtime = probe::runtimeDir();
     qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime));
     qunsetenv("UIPLATFORM_INSTANCE_KEY");
+    platform_test::setInstanceKey("");
     int other = -1;
     ASSERT_EQ(CheckForDuplicateAppInstance(0, &other), 0);
     EXPECT_EQ(other, 0);
+    // In the package's own folder of the runtime directory; not named after the program.
+    const QDir locks(QString::fromStdString(runtime + "/" + HB_PACKAGE_NAME));
+    EXPECT_FALSE(locks.entryList({QStringLiteral("*.lock")}, QDir::Files).isEmpty());
     const std::string program =
         QCoreApplication::arguments().value(0).section('/', -1).toStdString();
-    // In the package's own folder of the runtime directory, named after the program and user.
-    EXPECT_TRUE(testfiles::exists(runtime + "/" + HB_PACKAGE_NAME + "/" + program + "-" +
-                                  std::to_string(getuid()) + ".lock"));
+    EXPECT_FALSE(testfiles::exists(runtime + "/" + HB_PACKAGE_NAME + "/" + program + "-" +
+                                   std::to_string(getuid()) + ".lock"));
+
+    Probe second("other-name", "answer ok\n", "");
+    QEventLoop loop;
+    QObject::connect(&second.process, &QProcess::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(probe::kTimeoutMs, &loop, &QEventLoop::quit);
+    second.start();
+    loop.exec();
+    ASSERT_EQ(second.process.state(), QProcess::NotRunning);
+    EXPECT_EQ(second.process.exitCode(), 0);
+    EXPECT_FALSE(second.printedReady()) << "the second copy must not show its panel";
+    EXPECT_TRUE(contains(second.log(), refusedPopup));
 }
 
 TEST(SingleInstance, BrokenRuntimeDirectoryIsAFailedCheck) {

@@ -107,6 +107,30 @@ TEST_F(Session, AnOpenPopupIsClosedAsByEscapeAndLaterOnesDoNotWait) {
     platform_test::setAutoAnswer(true);
 }
 
+// Once the main loop has ended nothing reads the signals' pipe: a SIGTERM during the shutdown
+// that follows a normal quit must end the process, not vanish. A loop started again routes the
+// signals to the program once more.
+TEST_F(Session, AfterANormalQuitTheSignalsHaveTheirDefaultAgain) {
+    for (int round = 0; round < 2; ++round) {
+        bool routedWhileRunning = false;
+        QTimer::singleShot(0, [&routedWhileRunning] {
+            routedWhileRunning = !defaultDisposition(SIGTERM);
+            QuitUserInterface(0);
+        });
+        EXPECT_EQ(RunUserInterface(), 0);
+        EXPECT_TRUE(routedWhileRunning) << "round " << round;
+        for (int sig : {SIGTERM, SIGHUP, SIGINT})
+            EXPECT_TRUE(defaultDisposition(sig)) << "round " << round << ", signal " << sig;
+    }
+    // A quit asked for before the loop ran ends it at once, and lets go the same way.
+    ASSERT_EQ(SetSessionEndCallback(record), 0);
+    ASSERT_FALSE(defaultDisposition(SIGTERM));
+    QuitUserInterface(0);
+    EXPECT_EQ(RunUserInterface(), 0);
+    EXPECT_TRUE(defaultDisposition(SIGTERM));
+    EXPECT_TRUE(calls.empty()) << "a normal quit is no session end";
+}
+
 TEST_F(Session, WithoutACallbackTheSignalsKeepTheirDefault) {
     ASSERT_EQ(SetSessionEndCallback(nullptr), 0);
     for (int sig : {SIGTERM, SIGHUP, SIGINT})

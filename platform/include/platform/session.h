@@ -14,8 +14,11 @@ enum {
 typedef void (*SessionEndCallbackPtr)(int how);
 
 // Installs fn for the rest of the run (null uninstalls it and gives the signals back their
-// default handling). SESSION_ENDING comes once: after it, popups no longer wait for a person
-// (each takes its default answer, one already open is closed as by Escape) and a second signal
-// ends the process at once. 0, or UIE_NOT_INITIALISED before InitCVIRTE or when the signals
-// cannot be routed to the event loop.
+// default handling). Before fn hears of either, an edit still open in a table cell, and text
+// still being composed, are committed as Enter would, so fn keeps what the user typed last.
+// SESSION_ENDING comes once: after it, popups no longer wait for a person (each takes its default
+// answer, one already open is closed as by Escape) and a second signal ends the process at once. 0,
+// or UIE_NOT_INITIALISED before InitCVIRTE or when the signals cannot be routed to the event loop.
+// Once the program's main loop (RunUserInterface) has ended, the signals have their default
+// handling again until it runs anew.
 PLATFORM_API int SetSessionEndCallback(SessionEndCallbackPtr fn);

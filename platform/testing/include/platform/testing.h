@@ -22,6 +22,9 @@ PLATFORM_API void useSystemClock();
 // Pins the clock to a moment given to the millisecond (since 1970-01-01 00:00 UTC), for what
 // happens on the clock's whole seconds; PlatformTime reads its whole second.
 PLATFORM_API void setClockMilliseconds(long long ms);
+// Makes PlatformLocalTime fail (return null) as the C library does for a time it cannot break
+// down, until called with false.
+PLATFORM_API void setLocalTimeFails(bool on);
 
 // --- Popups ------------------------------------------------------------------------------
 // Every popup is recorded; while answers are queued, popups take them instead of waiting.
