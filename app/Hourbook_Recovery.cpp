@@ -302,8 +302,10 @@ void Recovery_Forget(void) {
 }
 
 int Recovery_Keep_Previous(const char *dayFilePath) {
+    // Only a regular file can be a previous version; a pipe or a device under the day's name
+    // is never read (it could wait for ever), and the save then simply replaces it.
     std::error_code ec;
-    if (!fs::exists(As_Path(dayFilePath), ec))
+    if (!fs::is_regular_file(As_Path(dayFilePath), ec))
         return 1;
     ScratchRecord scratch;
     if (Open_Hourbook_Data(dayFilePath, &scratch.record) == 1 &&
