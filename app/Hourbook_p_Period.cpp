@@ -99,7 +99,10 @@ void Fill_Table(const std::vector<SUMMARY_WEEK> &weeks) {
             std::string label = Day_Label(d.date);
             if (d.open_items > 0 || d.past_midnight_items > 0)
                 label += " *";
-            Put_Row(label, d.groups, d.figures.accumulated, d.figures.lost, d.figures.span,
+            std::vector<int64_t> groups(s.groups.size());
+            for (size_t g = 0; g < groups.size(); ++g)
+                groups[g] = Summary_Day_Group(d, g);
+            Put_Row(label, groups, d.figures.accumulated, d.figures.lost, d.figures.span,
                     Summary_Day_Number(d.date));
         }
         if (weeks.size() > 1) {
@@ -139,7 +142,7 @@ void Fill_Chart(const std::vector<SUMMARY_WEEK> &weeks) {
             labels.push_back(label_of(date));
             const bool has = next < s.days.size() && Summary_Day_Number(s.days[next].date) == n;
             for (size_t g = 0; g < s.groups.size(); ++g)
-                values[g].push_back(has ? Hours(s.days[next].groups[g]) : 0.0);
+                values[g].push_back(has ? Hours(Summary_Day_Group(s.days[next], g)) : 0.0);
             next += has ? 1 : 0;
         }
     } else {
