@@ -37,3 +37,10 @@ PLATFORM_API int SetBarChartCategories(int panel, int control, const char *const
 PLATFORM_API int AddBarChartSeries(int panel, int control, const char *name, const double values[],
                                    int count, int color);
 PLATFORM_API int ClearBarChart(int panel, int control);
+
+// A table's columns: SetTableColumns makes the table count columns (1 to 256) titled titles;
+// a column that stays keeps its cells and width, a new one starts empty, and a table that
+// stretched a column to its width stretches its new last one. GetTableColumnTitle reads a
+// column's title (column from 1), copied as GetCtrlVal copies text.
+PLATFORM_API int SetTableColumns(int panel, int control, const char *const titles[], int count);
+PLATFORM_API int GetTableColumnTitle(int panel, int control, int column, char *text, int size);
