@@ -176,39 +176,37 @@ std::string Json_Time(int64_t seconds, bool share, int64_t span) {
     return out;
 }
 
-// The listed groups and the three day times of a day, the totals or the average, as object
-// members at the given indent; times holds every group's time, then accumulated, lost and
-// span. With shares, each time also gives its share of the span.
-std::string Json_Times(const std::vector<std::string> &names, const std::vector<size_t> &listed,
-                       const std::vector<int64_t> &times, const std::string &indent, bool shares) {
+// The groups and the three day times of a day, the totals or the average, as object members
+// at the given indent; with shares, each time also gives its share of the span.
+std::string Json_Times(const std::vector<std::string> &names, const std::vector<int64_t> &times,
+                       const std::string &indent, bool shares) {
     const size_t groups = names.size();
     const int64_t span = times[groups + 2];
     auto time = [&](int64_t t) { return Json_Time(t, shares, span); };
     std::string out = indent + "\"groups\": [";
-    for (size_t i = 0; i < listed.size(); ++i)
-        out += std::string(i ? "," : "") + "\n" + indent + "  {\"name\": " + names[listed[i]] +
-               ", " + time(times[listed[i]]) + "}";
-    out += std::string(listed.empty() ? "" : "\n" + indent) + "],\n";
+    for (size_t g = 0; g < groups; ++g)
+        out += std::string(g ? "," : "") + "\n" + indent + "  {\"name\": " + names[g] + ", " +
+               time(times[g]) + "}";
+    out += std::string(groups ? "\n" + indent : "") + "],\n";
     out += indent + "\"accumulated\": {" + time(times[groups]) + "},\n";
     out += indent + "\"lost\": {" + time(times[groups + 1]) + "},\n";
     out += indent + "\"span\": {" + time(times[groups + 2]) + "}";
     return out;
 }
 
-// Every column, for the totals and the average.
-std::vector<size_t> All_Groups(size_t groups) {
-    std::vector<size_t> all(groups);
-    for (size_t g = 0; g < groups; ++g)
-        all[g] = g;
-    return all;
-}
-
-// The columns a day has: by tag only its own tags.
-std::vector<size_t> Day_Groups(const SUMMARY_DAY &day) {
-    std::vector<size_t> listed;
-    for (const SUMMARY_GROUP_TIME &time : day.groups)
-        listed.push_back(time.group);
-    return listed;
+// A day's members: only the groups the day has (by tag its own tags), so a day of a period
+// with thousands of tags costs what its items do.
+std::string Json_Day_Times(const std::vector<std::string> &names, const SUMMARY_DAY &day) {
+    std::vector<std::string> listed;
+    std::vector<int64_t> times;
+    for (const SUMMARY_GROUP_TIME &time : day.groups) {
+        listed.push_back(names[time.group]);
+        times.push_back(time.seconds);
+    }
+    times.push_back(day.figures.accumulated);
+    times.push_back(day.figures.lost);
+    times.push_back(day.figures.span);
+    return Json_Times(listed, times, "      ", false);
 }
 
 // ---- text
@@ -352,8 +350,7 @@ bool Summary_Write_JSON(FILE *out, const SUMMARY &summary) {
             Summary_Format_Date(day.date) +
             "\",\n      \"weekday\": " + Json_String(utf8(Weekday(day.date))) +
             ",\n      \"file\": \"" + Summary_Day_File_Name(day.date) + "\",\n" +
-            Json_Times(names, Day_Groups(day), Day_Times(day, names.size()), "      ", false) +
-            ",\n      \"open_items\": " + Number(day.open_items) +
+            Json_Day_Times(names, day) + ",\n      \"open_items\": " + Number(day.open_items) +
             ",\n      \"past_midnight_items\": " + Number(day.past_midnight_items) + "\n    }";
         ok = ok && Put(out, text);
     }
@@ -361,11 +358,10 @@ bool Summary_Write_JSON(FILE *out, const SUMMARY &summary) {
     const SUMMARY_TOTALS average = Summary_Average(totals);
     std::string tail = std::string(summary.days.empty() ? "" : "\n  ") + "],\n";
     tail += "  \"totals\": {\n    \"days\": " + Number(totals.days) + ",\n" +
-            Json_Times(names, All_Groups(names.size()), Total_Times(totals), "    ", true) +
+            Json_Times(names, Total_Times(totals), "    ", true) +
             ",\n    \"open_items\": " + Number(totals.open_items) +
             ",\n    \"past_midnight_items\": " + Number(totals.past_midnight_items) + "\n  },\n";
-    tail += "  \"average\": {\n" +
-            Json_Times(names, All_Groups(names.size()), Total_Times(average), "    ", false) +
+    tail += "  \"average\": {\n" + Json_Times(names, Total_Times(average), "    ", false) +
             "\n  },\n  \"skipped\": [";
     for (size_t i = 0; i < summary.skipped.size(); ++i) {
         const SUMMARY_SKIPPED &s = summary.skipped[i];
