@@ -4,6 +4,7 @@
 // that opens a day.
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -320,4 +321,17 @@ TEST_F(PeriodWindow, ByTagShowsTheLargestTagsAndTheRestTogether) {
     EXPECT_STREQ(title, "기타 %");
     EXPECT_EQ(tableCell(2, 4), "11:00:00");
     EXPECT_EQ(platform_test::barChartSeries(pPeriod, P_PERIOD_CHART).size(), 4u);
+}
+
+// A named pipe under a day's name in the range is named in the notes with its reason; the
+// window neither waits on it nor loses the other days.
+TEST_F(PeriodWindow, NamedPipeInTheFolderIsSkippedWithItsReason) {
+    ASSERT_EQ(mkfifo(file("HB_20040427.dat").c_str(), 0600), 0);
+    ASSERT_EQ(platform_test::clickButton(pPeriod, P_PERIOD_BY_CATEGORY), 0);
+    const std::string text = notes();
+    EXPECT_NE(text.find("HB_20040427.dat: 일반 파일이 아닙니다(폴더, 이름 있는 파이프, 장치 등)."),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("기록이 있는 날: 4일 / 10일"), std::string::npos) << text;
+    EXPECT_EQ(tableCell(1, 4), "2004-05-03 (월)");
 }
