@@ -355,6 +355,8 @@ void Recovery_Forget(void) {
 }
 
 int Recovery_Keep_Previous(const char *dayFilePath) {
+    // Only a regular file can be a previous version; a pipe or a device under the day's name
+    // is never read (it could wait for ever), and the save then simply replaces it.
     std::error_code ec;
     // A journal of this day file that this session did not write and that is newer than the
     // file was left for later: the save would make it look overtaken, so it is set aside now
@@ -365,7 +367,7 @@ int Recovery_Keep_Previous(const char *dayFilePath) {
         Journal_Owner_Named(journal) == dayFilePath &&
         Newer_Than_Its_Day_File(journal, dayFilePath))
         Move_Aside(journal, ".old");
-    if (!fs::exists(As_Path(dayFilePath), ec))
+    if (!fs::is_regular_file(As_Path(dayFilePath), ec))
         return 1;
     ScratchRecord scratch;
     if (Open_Hourbook_Data(dayFilePath, &scratch.record) == 1 &&

@@ -13,6 +13,7 @@
 #include "Hourbook_uir.h"
 #include "platform/date_chart_controls.h"
 #include "platform/savefile.h"
+#include "platform/table_columns.h"
 
 #define HOURBOOK_UIR "Hourbook.uir"
 
@@ -26,16 +27,43 @@ namespace {
 // A longer range is drawn one bar per week: a bar a day would be too thin to read.
 constexpr int kMostDayBars = 62;
 
-// What the window shows: the summary it was drawn from (the exports write exactly this), its
-// folder, and for each table row the day it stands for (rows of sums stand for none).
+// What the window shows: the summary it was drawn from (the exports write exactly this), the
+// columns it is shown with (by tag the largest tags and the rest together), its folder, and
+// for each table row the day it stands for (rows of sums stand for none).
 struct PeriodView {
+    SummaryGrouping grouping = SUMMARY_BY_CATEGORY;
     SUMMARY summary;
+    SUMMARY shown;
     std::string folder;
     std::vector<int64_t> row_day; // day number, or -1
 };
 PeriodView view;
 
-const int kColumns = 12; // date, four categories, 누적, 손실, 총시간, four shares
+// Tags have no colours of their own: a palette that tells neighbours apart, grey for the rest.
+constexpr int kTagColor[] = {0x3366CC, 0xDC3912, 0xFF9900, 0x109618, 0x990099,
+                             0x0099C6, 0xDD4477, 0x66AA00, 0x9E9E9E};
+
+int Group_Color(const SUMMARY &s, size_t group) {
+    if (s.grouping == SUMMARY_BY_CATEGORY && group < DAY_CATEGORY_COUNT)
+        return Period_Category_Color[group];
+    if (s.other_tags > 0 && group + 1 == s.groups.size())
+        return kTagColor[SUMMARY_SHOWN_TAGS];
+    return kTagColor[group % SUMMARY_SHOWN_TAGS];
+}
+
+// The table's columns follow the groups: date, each group, 누적, 손실, 총시간, each group's share.
+void Set_Columns(const SUMMARY &s) {
+    std::vector<std::string> titles{"날짜"};
+    for (size_t g = 0; g < s.groups.size(); ++g)
+        titles.push_back(Summary_Group_Label(s, g));
+    titles.insert(titles.end(), {"누적", "손실", "총시간"});
+    for (size_t g = 0; g < s.groups.size(); ++g)
+        titles.push_back(Summary_Group_Label(s, g) + " %");
+    std::vector<const char *> texts;
+    for (const std::string &title : titles)
+        texts.push_back(title.c_str());
+    SetTableColumns(pPeriod, P_PERIOD_TABLE, texts.data(), static_cast<int>(texts.size()));
+}
 
 SUMMARY_NOW Now(void) {
     time_t now = PlatformTime(nullptr);
@@ -74,7 +102,7 @@ void Put_Row(const std::string &label, const std::vector<int64_t> &groups, int64
     cells.push_back(Summary_HMS(span));
     for (int64_t sum : groups)
         cells.push_back(Share_Text(sum, span));
-    for (size_t c = 0; c < cells.size() && c < static_cast<size_t>(kColumns); ++c)
+    for (size_t c = 0; c < cells.size(); ++c)
         SetTableCellVal(pPeriod, P_PERIOD_TABLE, MakePoint(static_cast<int>(c) + 1, row),
                         cells[c].c_str());
     view.row_day.push_back(day);
@@ -85,8 +113,9 @@ void Put_Totals(const std::string &label, const SUMMARY_TOTALS &t) {
 }
 
 void Fill_Table(const std::vector<SUMMARY_WEEK> &weeks) {
-    const SUMMARY &s = view.summary;
+    const SUMMARY &s = view.shown;
     DeleteTableRows(pPeriod, P_PERIOD_TABLE, 1, -1);
+    Set_Columns(s);
     view.row_day.clear();
     for (const SUMMARY_WEEK &week : weeks) {
         for (size_t i = week.first; i < week.end; ++i) {
@@ -94,7 +123,10 @@ void Fill_Table(const std::vector<SUMMARY_WEEK> &weeks) {
             std::string label = Day_Label(d.date);
             if (d.open_items > 0 || d.past_midnight_items > 0)
                 label += " *";
-            Put_Row(label, d.groups, d.figures.accumulated, d.figures.lost, d.figures.span,
+            std::vector<int64_t> groups(s.groups.size());
+            for (size_t g = 0; g < groups.size(); ++g)
+                groups[g] = Summary_Day_Group(d, g);
+            Put_Row(label, groups, d.figures.accumulated, d.figures.lost, d.figures.span,
                     Summary_Day_Number(d.date));
         }
         if (weeks.size() > 1) {
@@ -116,7 +148,7 @@ double Hours(int64_t seconds) {
 }
 
 void Fill_Chart(const std::vector<SUMMARY_WEEK> &weeks) {
-    const SUMMARY &s = view.summary;
+    const SUMMARY &s = view.shown;
     const int64_t first = Summary_Day_Number(s.from);
     const int64_t last = Summary_Day_Number(s.to);
     const bool by_day = last - first + 1 <= kMostDayBars;
@@ -134,7 +166,7 @@ void Fill_Chart(const std::vector<SUMMARY_WEEK> &weeks) {
             labels.push_back(label_of(date));
             const bool has = next < s.days.size() && Summary_Day_Number(s.days[next].date) == n;
             for (size_t g = 0; g < s.groups.size(); ++g)
-                values[g].push_back(has ? Hours(s.days[next].groups[g]) : 0.0);
+                values[g].push_back(has ? Hours(Summary_Day_Group(s.days[next], g)) : 0.0);
             next += has ? 1 : 0;
         }
     } else {
@@ -148,14 +180,13 @@ void Fill_Chart(const std::vector<SUMMARY_WEEK> &weeks) {
     for (const std::string &label : labels)
         texts.push_back(label.c_str());
     SetBarChartCategories(pPeriod, P_PERIOD_CHART, texts.data(), static_cast<int>(texts.size()));
-    for (size_t g = 0; g < s.groups.size() && g < DAY_CATEGORY_COUNT; ++g)
+    for (size_t g = 0; g < s.groups.size(); ++g)
         AddBarChartSeries(pPeriod, P_PERIOD_CHART, Summary_Group_Label(s, g).c_str(),
-                          values[g].data(), static_cast<int>(values[g].size()),
-                          Period_Category_Color[g]);
+                          values[g].data(), static_cast<int>(values[g].size()), Group_Color(s, g));
 }
 
 void Fill_Notes(void) {
-    const SUMMARY &s = view.summary;
+    const SUMMARY &s = view.shown;
     const SUMMARY_TOTALS total = Summary_Totals(s);
     const int64_t days = Summary_Day_Number(s.to) - Summary_Day_Number(s.from) + 1;
     std::string text = "기간 비율 (총시간 대비)\n";
@@ -164,6 +195,9 @@ void Fill_Notes(void) {
             "  " + Summary_Group_Label(s, g) + " " + Share_Text(total.groups[g], total.span) + "\n";
     text += "  누적 " + Share_Text(total.accumulated, total.span) + ", 손실 " +
             Share_Text(total.lost, total.span) + "\n\n";
+    if (s.other_tags > 0)
+        text += "그 밖의 태그: " + std::to_string(s.other_tags) +
+                "개 (태그마다의 시간은 CSV나 JSON으로 내보내 볼 수 있습니다)\n\n";
     text +=
         "기록이 있는 날: " + std::to_string(total.days) + "일 / " + std::to_string(days) + "일\n";
     text += Summary_Notes_Text(s);
@@ -180,8 +214,8 @@ void Refresh(void) {
     view.folder = Shown_Day_Folder();
     SetCtrlVal(pPeriod, P_PERIOD_FOLDER, ("폴더: " + Path_For_Display(view.folder)).c_str());
     view.summary = SUMMARY();
-    if (Summarize_Days(view.folder.c_str(), from, to, SUMMARY_BY_CATEGORY, Now(), &view.summary) !=
-        0) {
+    view.shown = SUMMARY();
+    if (Summarize_Days(view.folder.c_str(), from, to, view.grouping, Now(), &view.summary) != 0) {
         const int reason = errno;
         DeleteTableRows(pPeriod, P_PERIOD_TABLE, 1, -1);
         view.row_day.clear();
@@ -190,7 +224,8 @@ void Refresh(void) {
                      ("폴더를 읽을 수 없습니다: " + std::string(std::strerror(reason))).c_str());
         return;
     }
-    const std::vector<SUMMARY_WEEK> weeks = Summary_Weeks(view.summary);
+    view.shown = Summary_Shown_Groups(view.summary);
+    const std::vector<SUMMARY_WEEK> weeks = Summary_Weeks(view.shown);
     SetCtrlAttribute(pPeriod, P_PERIOD_TABLE, ATTR_VISIBLE, 0);
     Fill_Table(weeks);
     SetCtrlAttribute(pPeriod, P_PERIOD_TABLE, ATTR_VISIBLE, 1);
@@ -259,6 +294,7 @@ void Register_Period_Callbacks(void) {
     RegisterCtrlCallback("cmdPeriodPreset", cmdPeriodPreset);
     RegisterCtrlCallback("PeriodTableCB", PeriodTableCB);
     RegisterCtrlCallback("cmdPeriodExport", cmdPeriodExport);
+    RegisterCtrlCallback("cmdPeriodGrouping", cmdPeriodGrouping);
 }
 
 // Opened again, the window keeps the range the user last looked at, with the files as they
@@ -340,5 +376,14 @@ int PeriodTableCB(int, int, int event, void *, int row, int) {
 int cmdPeriodExport(int, int control, int event, void *, int, int) {
     if (event == EVENT_COMMIT)
         Export(control == P_PERIOD_CSV);
+    return 0;
+}
+
+// Columns by category or by tag; the exports follow.
+int cmdPeriodGrouping(int, int control, int event, void *, int, int) {
+    if (event != EVENT_COMMIT)
+        return 0;
+    view.grouping = control == P_PERIOD_BY_TAG ? SUMMARY_BY_TAG : SUMMARY_BY_CATEGORY;
+    Refresh();
     return 0;
 }

@@ -1,8 +1,8 @@
 // The period report window (기간 보고서): the day files of the shown day's folder over a range
-// of dates, day by day with week subtotals, the total and the per-day average, a stacked bar
-// chart of the days by category, the shares of the period, the files that did not read, and
-// CSV and JSON export. A double click on a day shows that day in the main window, the way
-// Open does.
+// of dates, day by day with week subtotals, the total and the per-day average, by category or
+// by tag (the largest tags and the rest together), a stacked bar chart of the days, the shares
+// of the period, the files that did not read, and CSV and JSON export. A double click on a day
+// shows that day in the main window, the way Open does.
 #pragma once
 
 #include "Hourbook_Summary.h"
@@ -28,3 +28,5 @@ int PeriodTableCB(int panel, int control, int event, void *callbackData, int eve
                   int eventData2);
 int cmdPeriodExport(int panel, int control, int event, void *callbackData, int eventData1,
                     int eventData2);
+int cmdPeriodGrouping(int panel, int control, int event, void *callbackData, int eventData1,
+                      int eventData2);

@@ -51,3 +51,5 @@
 #define P_PERIOD_NOTES 14
 #define P_PERIOD_CSV 15
 #define P_PERIOD_JSON 16
+#define P_PERIOD_BY_CATEGORY 21
+#define P_PERIOD_BY_TAG 22

@@ -3,9 +3,13 @@
 #include "Hourbook_DayFile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -114,10 +118,58 @@ bool Encode_Hourbook_Data(const DAY_RECORD *record, std::vector<unsigned char> *
     return true;
 }
 
+namespace {
+
+// Opens a day file for reading only when it is a regular file: a named pipe without a writer
+// would block the reader forever, and a device or a folder holds no day. O_NONBLOCK keeps the
+// open itself from waiting on a pipe; the type is taken from the opened file, so a name
+// swapped in between cannot slip past. Gives the descriptor, or -1 with *result set.
+int Open_Regular_File(const char *path, int *result) {
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        // A folder cannot even be opened on some systems; it is told as what it is.
+        struct stat info {};
+        *result = stat(path, &info) == 0 && !S_ISREG(info.st_mode) ? -4 : 0;
+        return -1;
+    }
+    struct stat info {};
+    const bool known = fstat(fd, &info) == 0;
+    if (!known || !S_ISREG(info.st_mode)) {
+        *result = known ? -4 : 0;
+        close(fd);
+        return -1;
+    }
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        *result = 0;
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Reads until room is full or the file ends; false on a read error.
+bool Read_Up_To(int fd, unsigned char *bytes, size_t room, size_t *size) {
+    while (*size < room) {
+        const ssize_t n = read(fd, bytes + *size, room - *size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        *size += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
 int Open_Hourbook_Data(const char *path, DAY_RECORD *record) {
-    FILE *fp = std::fopen(path, "rb");
-    if (fp == nullptr)
-        return 0;
+    int result = 0;
+    const int fd = Open_Regular_File(path, &result);
+    if (fd < 0)
+        return result;
     // What follows the last item a record can hold is never looked at, so the read stops
     // there. Storage starts at a full day of the program's capacity and grows only for a
     // larger record whose file really is larger; it is not cleared, since only read bytes are
@@ -126,9 +178,10 @@ int Open_Hourbook_Data(const char *path, DAY_RECORD *record) {
     size_t room = std::min(bound, Hourbook_Data_Max_Bytes(HOURBOOK_CAPACITY));
     std::unique_ptr<unsigned char[]> bytes(new unsigned char[room]);
     size_t size = 0;
+    bool read_ok = true;
     for (;;) {
-        size += std::fread(bytes.get() + size, 1, room - size, fp);
-        if (size < room || room == bound)
+        read_ok = Read_Up_To(fd, bytes.get(), room, &size);
+        if (!read_ok || size < room || room == bound)
             break;
         const size_t larger = std::min(bound, room * 2);
         std::unique_ptr<unsigned char[]> grown(new unsigned char[larger]);
@@ -137,9 +190,8 @@ int Open_Hourbook_Data(const char *path, DAY_RECORD *record) {
         room = larger;
     }
     // Bytes cut short by a failing read would pass for a damaged file; the file was not read.
-    const bool failed = std::ferror(fp) != 0;
-    std::fclose(fp);
-    if (failed)
+    close(fd);
+    if (!read_ok)
         return 0;
     return Parse_Hourbook_Data(bytes.get(), size, record);
 }
@@ -152,6 +204,8 @@ const char *Open_Failure_Text(int result) {
         return "Hourbook 데이터 파일이 아닙니다.";
     case -2:
         return "지원하지 않는 버전의 데이터 파일입니다.";
+    case -4:
+        return "일반 파일이 아닙니다(폴더, 이름 있는 파이프, 장치 등).";
     default:
         return "데이터 파일이 손상되어 읽을 수 없습니다.";
     }

@@ -35,6 +35,8 @@ bool Encode_Hourbook_Data(const DAY_RECORD *record, std::vector<unsigned char> *
 const char *Open_Failure_Text(int result);
 
 // Day file: 1 read/written, 0 cannot be opened or read (for a save: not completely written),
-// -1 not a day file, -2 another version, -3 damaged (count out of range or items missing).
+// -1 not a day file, -2 another version, -3 damaged (count out of range or items missing);
+// Open also -4 not a regular file (a folder, a named pipe, a device, a socket): those are
+// refused without reading, since a pipe or a device could keep the reader waiting for ever.
 int Save_Hourbook_Data(const char *path, DAY_RECORD *record);
 int Open_Hourbook_Data(const char *path, DAY_RECORD *record);

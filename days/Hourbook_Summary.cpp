@@ -92,11 +92,24 @@ void Sort_Tag_Columns(const TagColumns &tags, SUMMARY *out) {
         out->groups.push_back(tags.names[order[i]]);
     }
     for (SUMMARY_DAY &day : out->days) {
-        std::vector<int64_t> sorted(order.size(), 0);
-        for (size_t i = 0; i < day.groups.size(); ++i)
-            sorted[column[i]] = day.groups[i];
-        day.groups.swap(sorted);
+        for (SUMMARY_GROUP_TIME &time : day.groups)
+            time.group = column[time.group];
+        std::sort(day.groups.begin(), day.groups.end(),
+                  [](const SUMMARY_GROUP_TIME &a, const SUMMARY_GROUP_TIME &b) {
+                      return a.group < b.group;
+                  });
     }
+}
+
+// Adds seconds to the day's entry for the column, making the entry when the day has none yet.
+// A day holds at most a day file's items, so a look through them is quick enough.
+void Add_To_Group(SUMMARY_DAY *day, size_t group, int64_t seconds) {
+    for (SUMMARY_GROUP_TIME &time : day->groups)
+        if (time.group == group) {
+            time.seconds += seconds;
+            return;
+        }
+    day->groups.push_back(SUMMARY_GROUP_TIME{group, seconds});
 }
 
 } // namespace
@@ -149,7 +162,8 @@ int Summarize_Days(const char *folder, const SUMMARY_DATE &from, const SUMMARY_D
         day.date = file.date;
         day.figures = Day_Figures(record.items, record.count, Open_End, &rule);
         if (grouping == SUMMARY_BY_CATEGORY)
-            day.groups.assign(day.figures.sum, day.figures.sum + DAY_CATEGORY_COUNT);
+            for (size_t g = 0; g < DAY_CATEGORY_COUNT; ++g)
+                day.groups.push_back(SUMMARY_GROUP_TIME{g, day.figures.sum[g]});
         for (int i = 0; i < record.count; ++i) {
             const TASK_ITEM &item = record.items[i];
             const DAY_ITEM_TIME t = Day_Measure_Item(&item, Open_End, &rule);
@@ -157,12 +171,8 @@ int Summarize_Days(const char *folder, const SUMMARY_DATE &from, const SUMMARY_D
                 ++day.open_items;
             if (t.past_midnight)
                 ++day.past_midnight_items;
-            if (grouping == SUMMARY_BY_TAG) {
-                const size_t column = tags.of(item.tag, sizeof item.tag);
-                if (day.groups.size() <= column)
-                    day.groups.resize(column + 1, 0);
-                day.groups[column] += t.duration;
-            }
+            if (grouping == SUMMARY_BY_TAG)
+                Add_To_Group(&day, tags.of(item.tag, sizeof item.tag), t.duration);
         }
         out->days.push_back(std::move(day));
     }
@@ -172,10 +182,63 @@ int Summarize_Days(const char *folder, const SUMMARY_DATE &from, const SUMMARY_D
 }
 
 std::string Summary_Group_Label(const SUMMARY &summary, size_t group) {
+    if (summary.other_tags > 0 && group + 1 == summary.groups.size())
+        return "그 밖의 태그";
     const std::string &name = summary.groups[group];
     if (name.empty() && summary.grouping == SUMMARY_BY_TAG)
         return "(태그 없음)";
     return name;
+}
+
+int64_t Summary_Day_Group(const SUMMARY_DAY &day, size_t group) {
+    const auto found =
+        std::lower_bound(day.groups.begin(), day.groups.end(), group,
+                         [](const SUMMARY_GROUP_TIME &time, size_t g) { return time.group < g; });
+    return found != day.groups.end() && found->group == group ? found->seconds : 0;
+}
+
+SUMMARY Summary_Shown_Groups(const SUMMARY &summary) {
+    const size_t tags = summary.groups.size();
+    if (summary.grouping != SUMMARY_BY_TAG || summary.other_tags > 0 ||
+        tags <= SUMMARY_SHOWN_TAGS + 1)
+        return summary;
+    const std::vector<int64_t> totals = Summary_Totals(summary).groups;
+    std::vector<size_t> largest(tags);
+    for (size_t g = 0; g < tags; ++g)
+        largest[g] = g;
+    std::partial_sort(
+        largest.begin(), largest.begin() + SUMMARY_SHOWN_TAGS, largest.end(),
+        [&](size_t a, size_t b) { return totals[a] != totals[b] ? totals[a] > totals[b] : a < b; });
+    largest.resize(SUMMARY_SHOWN_TAGS);
+    std::sort(largest.begin(), largest.end());
+
+    // Every tag's new column: its own for the largest, the last one for all others.
+    const size_t other = SUMMARY_SHOWN_TAGS;
+    std::vector<size_t> column(tags, other);
+    SUMMARY shown;
+    shown.from = summary.from;
+    shown.to = summary.to;
+    shown.grouping = summary.grouping;
+    shown.skipped = summary.skipped;
+    for (size_t i = 0; i < largest.size(); ++i) {
+        column[largest[i]] = i;
+        shown.groups.push_back(summary.groups[largest[i]]);
+    }
+    shown.groups.emplace_back();
+    shown.other_tags = tags - SUMMARY_SHOWN_TAGS;
+    shown.days.reserve(summary.days.size());
+    for (const SUMMARY_DAY &day : summary.days) {
+        SUMMARY_DAY folded = day;
+        folded.groups.clear();
+        for (const SUMMARY_GROUP_TIME &time : day.groups)
+            Add_To_Group(&folded, column[time.group], time.seconds);
+        std::sort(folded.groups.begin(), folded.groups.end(),
+                  [](const SUMMARY_GROUP_TIME &a, const SUMMARY_GROUP_TIME &b) {
+                      return a.group < b.group;
+                  });
+        shown.days.push_back(std::move(folded));
+    }
+    return shown;
 }
 
 SUMMARY_TOTALS Summary_Totals(const SUMMARY &summary, size_t first, size_t end) {
@@ -185,8 +248,9 @@ SUMMARY_TOTALS Summary_Totals(const SUMMARY &summary, size_t first, size_t end) 
     for (size_t i = first; i < end; ++i) {
         const SUMMARY_DAY &day = summary.days[i];
         ++t.days;
-        for (size_t g = 0; g < t.groups.size() && g < day.groups.size(); ++g)
-            t.groups[g] += day.groups[g];
+        for (const SUMMARY_GROUP_TIME &time : day.groups)
+            if (time.group < t.groups.size())
+                t.groups[time.group] += time.seconds;
         t.accumulated += day.figures.accumulated;
         t.lost += day.figures.lost;
         t.span += day.figures.span;

@@ -30,16 +30,25 @@ struct SUMMARY_NOW {
     int32_t stime;
 };
 
-struct SUMMARY_DAY {
-    SUMMARY_DATE date;           // from the file's name
-    DAY_FIGURES figures;         // what the daily report gives for the record
-    std::vector<int64_t> groups; // seconds per column of SUMMARY::groups
-    int open_items;              // items without an end counted 0 (days other than today)
-    int past_midnight_items;     // items whose end counted 24 hours later
+// A column's seconds on one day.
+struct SUMMARY_GROUP_TIME {
+    size_t group; // index into SUMMARY::groups
+    int64_t seconds;
 };
 
-// A day file in range that did not read: result is Open_Hourbook_Data's (0, -1, -2, -3);
-// Open_Failure_Text(result) says why.
+struct SUMMARY_DAY {
+    SUMMARY_DATE date;   // from the file's name
+    DAY_FIGURES figures; // what the daily report gives for the record
+    // The day's seconds by column, in column order: by category all four; by tag only the
+    // tags the day's items carry (a tag whose items add up to 0 included), so a summary's
+    // memory follows the items read, not days × tags. Summary_Day_Group reads any column.
+    std::vector<SUMMARY_GROUP_TIME> groups;
+    int open_items;          // items without an end counted 0 (days other than today)
+    int past_midnight_items; // items whose end counted 24 hours later
+};
+
+// A day file in range that did not read: result is Open_Hourbook_Data's (0, -1 ... -4, -4
+// for a name that is no regular file); Open_Failure_Text(result) says why.
 struct SUMMARY_SKIPPED {
     SUMMARY_DATE date;
     std::string file_name;
@@ -56,6 +65,9 @@ struct SUMMARY {
     std::vector<std::string> groups;
     std::vector<SUMMARY_DAY> days; // the days whose file read, in date order
     std::vector<SUMMARY_SKIPPED> skipped;
+    // Only in Summary_Shown_Groups' view: the last column adds up the tags that have no column
+    // of their own, and this many tags are in it.
+    size_t other_tags = 0;
 };
 
 // Reads every file of folder named HB_YYYYMMDD.dat (a valid date, from..to inclusive) with the
@@ -65,8 +77,21 @@ struct SUMMARY {
 int Summarize_Days(const char *folder, const SUMMARY_DATE &from, const SUMMARY_DATE &to,
                    SummaryGrouping grouping, const SUMMARY_NOW &now, SUMMARY *out);
 
-// The label a column is shown with (CP949): its name, or "(태그 없음)" for the empty tag.
+// The label a column is shown with (CP949): its name, "(태그 없음)" for the empty tag, or
+// "그 밖의 태그" for the column of the other tags.
 std::string Summary_Group_Label(const SUMMARY &summary, size_t group);
+
+// The day's seconds in column group; 0 when the day has none.
+int64_t Summary_Day_Group(const SUMMARY_DAY &day, size_t group);
+
+// How many tags a table shows as columns of their own.
+#define SUMMARY_SHOWN_TAGS 8
+
+// The summary as a table shows it: by tag with more than SUMMARY_SHOWN_TAGS + 1 tags, the
+// SUMMARY_SHOWN_TAGS largest over the period (in seconds; a tie goes to the earlier column)
+// keep their columns, in column order, and one last column "그 밖의 태그" adds up all the
+// others. Anything else comes back as it is. Days, figures and skipped files are the same.
+SUMMARY Summary_Shown_Groups(const SUMMARY &summary);
 
 struct SUMMARY_TOTALS {
     int days;                    // days with a file that read
@@ -83,7 +108,8 @@ SUMMARY_TOTALS Summary_Totals(const SUMMARY &summary, size_t first, size_t end);
 SUMMARY_TOTALS Summary_Totals(const SUMMARY &summary);
 
 // The days grouped by the week (Monday to Sunday) they fall in, in date order; weeks without
-// a day are left out.
+// a day are left out. Each week's totals hold every column: by tag, take the weeks of
+// Summary_Shown_Groups' view, not of a summary of thousands of tags.
 struct SUMMARY_WEEK {
     SUMMARY_DATE monday;
     size_t first; // index into summary.days

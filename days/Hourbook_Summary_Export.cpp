@@ -69,8 +69,10 @@ std::string Weekday(const SUMMARY_DATE &date) {
 
 // A row's times in column order: the groups, then accumulated, lost and span.
 std::vector<int64_t> Day_Times(const SUMMARY_DAY &day, size_t groups) {
-    std::vector<int64_t> times(day.groups.begin(), day.groups.end());
-    times.resize(groups, 0);
+    std::vector<int64_t> times(groups, 0);
+    for (const SUMMARY_GROUP_TIME &time : day.groups)
+        if (time.group < groups)
+            times[time.group] = time.seconds;
     times.push_back(day.figures.accumulated);
     times.push_back(day.figures.lost);
     times.push_back(day.figures.span);
@@ -183,7 +185,53 @@ std::string Json_Times(const std::vector<std::string> &names, const std::vector<
     return out;
 }
 
+// A day's members: only the groups the day has (by tag its own tags), so a day of a period
+// with thousands of tags costs what its items do.
+std::string Json_Day_Times(const std::vector<std::string> &names, const SUMMARY_DAY &day) {
+    std::vector<std::string> listed;
+    std::vector<int64_t> times;
+    for (const SUMMARY_GROUP_TIME &time : day.groups) {
+        listed.push_back(names[time.group]);
+        times.push_back(time.seconds);
+    }
+    times.push_back(day.figures.accumulated);
+    times.push_back(day.figures.lost);
+    times.push_back(day.figures.span);
+    return Json_Times(listed, times, "      ", false);
+}
+
 // ---- text
+
+// A terminal takes C0 controls (ESC above all), DEL and C1 controls as commands: one in a tag
+// could retitle the window, clear the screen or worse. Each shows as U+FFFD instead; tab and
+// line feed stay, the text's own layout.
+std::string Terminal_Safe(const std::string &utf8) {
+    static const char kReplacement[] = "\xEF\xBF\xBD";
+    std::string out;
+    out.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(utf8[i]);
+        const bool c0 = (c < 0x20 && c != '\t' && c != '\n') || c == 0x7F;
+        // C1 controls U+0080..U+009F are C2 80..C2 9F in UTF-8.
+        const bool c1 = c == 0xC2 && i + 1 < utf8.size() &&
+                        static_cast<unsigned char>(utf8[i + 1]) >= 0x80 &&
+                        static_cast<unsigned char>(utf8[i + 1]) <= 0x9F;
+        if (c0 || c1) {
+            out += kReplacement;
+            i += c1 ? 1 : 0;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+// A table cell is one line: a tab or line break in a tag would tear its row apart.
+std::string One_Line(std::string cell) {
+    std::replace(cell.begin(), cell.end(), '\t', ' ');
+    std::replace(cell.begin(), cell.end(), '\n', ' ');
+    return cell;
+}
 
 struct TextTable {
     std::vector<std::vector<std::string>> rows; // CP949 cells; an empty row is a rule
@@ -239,6 +287,20 @@ std::string Summary_UTF8(const std::string &cp949) {
 bool Summary_Write_CSV(FILE *out, const SUMMARY &summary, bool bom) {
     Utf8 utf8;
     bool ok = !bom || Put(out, "\xEF\xBB\xBF");
+    if (summary.grouping == SUMMARY_BY_TAG) {
+        // One row per tag a day has: a column per tag would make every row as wide as the
+        // period has tags. No total rows, which a pivot table or a SUM would count twice.
+        ok = ok && Put(out, utf8("날짜,태그,초,h:mm:ss\r\n"));
+        for (const SUMMARY_DAY &day : summary.days) {
+            const std::string date = Summary_Format_Date(day.date) + ",";
+            for (const SUMMARY_GROUP_TIME &time : day.groups)
+                ok =
+                    ok &&
+                    Put(out, date + Csv_Cell(utf8(Summary_Group_Label(summary, time.group))) + "," +
+                                 Number(time.seconds) + "," + Summary_HMS(time.seconds) + "\r\n");
+        }
+        return ok && std::fflush(out) == 0 && !std::ferror(out);
+    }
     std::string head = utf8("날짜,요일");
     for (const std::string &label : Time_Labels(summary))
         head += "," + Csv_Cell(utf8(label + " (초)")) + "," + Csv_Cell(utf8(label));
@@ -274,14 +336,13 @@ bool Summary_Write_JSON(FILE *out, const SUMMARY &summary) {
     bool ok = Put(out, head);
     for (size_t i = 0; i < summary.days.size(); ++i) {
         const SUMMARY_DAY &day = summary.days[i];
-        std::string text = std::string(i ? "," : "") + "\n    {\n      \"date\": \"" +
-                           Summary_Format_Date(day.date) +
-                           "\",\n      \"weekday\": " + Json_String(utf8(Weekday(day.date))) +
-                           ",\n      \"file\": \"" + Summary_Day_File_Name(day.date) + "\",\n" +
-                           Json_Times(names, Day_Times(day, names.size()), "      ", false) +
-                           ",\n      \"open_items\": " + Number(day.open_items) +
-                           ",\n      \"past_midnight_items\": " + Number(day.past_midnight_items) +
-                           "\n    }";
+        std::string text =
+            std::string(i ? "," : "") + "\n    {\n      \"date\": \"" +
+            Summary_Format_Date(day.date) +
+            "\",\n      \"weekday\": " + Json_String(utf8(Weekday(day.date))) +
+            ",\n      \"file\": \"" + Summary_Day_File_Name(day.date) + "\",\n" +
+            Json_Day_Times(names, day) + ",\n      \"open_items\": " + Number(day.open_items) +
+            ",\n      \"past_midnight_items\": " + Number(day.past_midnight_items) + "\n    }";
         ok = ok && Put(out, text);
     }
     const SUMMARY_TOTALS totals = Summary_Totals(summary);
@@ -304,7 +365,9 @@ bool Summary_Write_JSON(FILE *out, const SUMMARY &summary) {
     return ok && std::fflush(out) == 0 && !std::ferror(out);
 }
 
-bool Summary_Write_Text(FILE *out, const SUMMARY &summary) {
+bool Summary_Write_Text(FILE *out, const SUMMARY &all) {
+    // A terminal line holds a few columns: the largest tags and the rest together.
+    const SUMMARY summary = Summary_Shown_Groups(all);
     const SUMMARY_TOTALS totals = Summary_Totals(summary);
     std::string text = "기간: " + Date_With_Weekday(summary.from) + " ~ " +
                        Date_With_Weekday(summary.to) + ", 기록된 날 " + Number(totals.days) +
@@ -313,7 +376,7 @@ bool Summary_Write_Text(FILE *out, const SUMMARY &summary) {
     TextTable table;
     std::vector<std::string> head{"날짜"};
     for (const std::string &label : Time_Labels(summary))
-        head.push_back(label);
+        head.push_back(One_Line(label));
     table.rows.push_back(head);
     table.rows.push_back({});
     const std::vector<SUMMARY_WEEK> weeks = Summary_Weeks(summary);
@@ -348,9 +411,13 @@ bool Summary_Write_Text(FILE *out, const SUMMARY &summary) {
         shares.push_back(Summary_Share_Text(t, totals.span, "--.-") + " %");
     table.rows.push_back(shares);
     text += table.render();
+    if (summary.other_tags > 0)
+        text += "\n그 밖의 태그: " + Number(static_cast<int64_t>(summary.other_tags)) +
+                "개 (태그마다의 시간은 --format csv 또는 json으로 볼 수 있습니다)\n";
 
     text += Summary_Notes_Text(summary);
-    return Put(out, Summary_UTF8(text)) && std::fflush(out) == 0 && !std::ferror(out);
+    return Put(out, Terminal_Safe(Summary_UTF8(text))) && std::fflush(out) == 0 &&
+           !std::ferror(out);
 }
 
 std::string Summary_Share_Text(int64_t part, int64_t span, const char *undefined) {

@@ -12,18 +12,21 @@
 // CP949 bytes as UTF-8.
 std::string Summary_UTF8(const std::string &cp949);
 
-// CSV (RFC 4180, CRLF line ends): a header row, one row per day, a total row. With bom the
+// CSV (RFC 4180, CRLF line ends): a header row, one row per day, a total row; by tag in long
+// form instead, "날짜,태그,초,h:mm:ss" and a row for each tag a day has. With bom the
 // UTF-8 byte-order mark comes first, so spreadsheet programs read the Korean right. A text
 // cell that a spreadsheet would take for a formula (starting with = + - @) is written with a
 // leading apostrophe. The write functions return false when the stream reports an error.
 bool Summary_Write_CSV(FILE *out, const SUMMARY &summary, bool bom);
 
-// JSON: the range, the grouping, the columns, the days, the totals with their shares, the
-// per-day average and the skipped files with their reasons.
+// JSON: the range, the grouping, the columns, the days (by tag each with only its own tags),
+// the totals with their shares, the per-day average and the skipped files with their reasons.
 bool Summary_Write_JSON(FILE *out, const SUMMARY &summary);
 
 // A readable table: one line per day, week subtotals when the period spans more than one week,
 // the total, the per-day average and the shares, then the skipped files and the flagged days.
+// By tag the columns are Summary_Shown_Groups'. Control characters from the day files show as
+// U+FFFD, so a tag cannot command the terminal.
 bool Summary_Write_Text(FILE *out, const SUMMARY &summary);
 
 // 100 × part ÷ span with one decimal ("12.5"), or undefined when there is no share to give.

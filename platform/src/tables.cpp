@@ -62,11 +62,9 @@ registry::ControlKind tableKind() {
             table->setSelectionBehavior(QAbstractItemView::SelectRows);
         }
         table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 8);
-        for (int r = 0, n = rows.toInt(0); r < n; ++r) {
-            table->insertRow(r);
-            for (int col = 0; col < table->columnCount(); ++col)
-                table->setItem(r, col, new QTableWidgetItem);
-        }
+        // The starting rows are empty: their cells get items when something is put in them
+        // (every cell access makes or tolerates a missing one), not thousands ahead of use.
+        table->setRowCount(rows.toInt(0));
         return table.release();
     };
     // Only a user's finished cell edit changes an item while signals flow; every change the

@@ -28,9 +28,13 @@ namespace {
 constexpr const char *kFormat = "uir-json-1";
 
 // What a resource file may ask for. Beyond these a file is taken as damaged rather than built:
-// a table's rows are built up front, and millions of them take minutes and gigabytes; a timer
-// faster than 10 ms keeps the program from ever idling; window systems keep sizes in 16 bits.
+// a table holds a slot for every cell of its starting rows, and millions of rows or cells
+// take minutes and gigabytes (10,000 rows of 2,000 columns, each within its own limit, took
+// 2.3 GB); a timer faster than 10 ms keeps the program from ever idling; window systems keep
+// sizes in 16 bits.
 constexpr int kMaxTableRows = 10000;
+constexpr int kMaxTableColumns = 256;
+constexpr double kMaxTableCells = 100000;   // rows × columns a table may start with
 constexpr double kMinTimerInterval = 0.010; // seconds
 constexpr int kMaxSize = 32767;             // pixels, width and height of panels and controls
 
@@ -180,10 +184,23 @@ QString sizeProblem(const Geometry &g) {
 QString kindProblem(const QString &kind, const QJsonObject &desc) {
     if (kind == QLatin1String("table")) {
         const QJsonValue rows = desc.value(QLatin1String("rows"));
+        const QJsonValue columns = desc.value(QLatin1String("columns"));
         if (rows.isDouble() && rows.toDouble() > kMaxTableRows)
             return QStringLiteral("%1 rows is more than the %2 a table may start with")
                 .arg(rows.toDouble(), 0, 'g', 15)
                 .arg(kMaxTableRows);
+        const qsizetype count = columns.isArray() ? columns.toArray().size() : 0;
+        if (count > kMaxTableColumns)
+            return QStringLiteral("%1 columns is more than the %2 a table may have")
+                .arg(count)
+                .arg(kMaxTableColumns);
+        if (rows.isDouble() && rows.toDouble() * static_cast<double>(count) > kMaxTableCells)
+            return QStringLiteral("%1 rows of %2 columns is %3 cells, more than the %4 a table "
+                                  "may start with")
+                .arg(rows.toDouble(), 0, 'g', 15)
+                .arg(count)
+                .arg(rows.toDouble() * static_cast<double>(count), 0, 'g', 15)
+                .arg(kMaxTableCells, 0, 'g', 15);
     } else if (kind == QLatin1String("timer")) {
         const QJsonValue interval = desc.value(QLatin1String("interval"));
         if (interval.isDouble() && interval.toDouble() < kMinTimerInterval)

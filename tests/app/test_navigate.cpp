@@ -2,6 +2,9 @@
 // jump calendar with its marked days, the unsaved-changes question on the way, and a day
 // without a file that is saved to its own file.
 #include <QTest>
+#include <cstdio>
+#include <functional>
+#include <sys/stat.h>
 
 #include "Hourbook_Undo.h"
 #include "Hourbook_p_Navigate.h"
@@ -153,18 +156,41 @@ TEST_F(Navigate, AnEmptyDayIsSavedToItsOwnFile) {
     EXPECT_EQ(hourbook_ini_setting.g_modified, 0);
 }
 
+// A file that is no day file, and a named pipe under the day's name (which must not keep the
+// program waiting for a writer), are each named with their reason.
 TEST_F(Navigate, AFileThatDoesNotReadLeavesTheShownDay) {
-    testfiles::writeAll(file("HB_20040504.dat"), "not a day file at all");
+    const std::string day = file("HB_20040504.dat");
+    const struct {
+        const char *what;
+        std::function<void()> make;
+        const char *said;
+    } cases[] = {
+        {"not a day file", [&] { testfiles::writeAll(day, "not a day file at all"); },
+         "Hourbook 데이터 파일이 아닙니다."},
+        {"named pipe", [&] { ASSERT_EQ(mkfifo(day.c_str(), 0600), 0); },
+         "일반 파일이 아닙니다(폴더, 이름 있는 파이프, 장치 등)."},
+    };
     addItem(32400, 33000, "업무", "", "회의");
-    press(Qt::Key_Left);
-    auto calls = popups();
-    ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].text, "Hourbook 데이터 파일이 아닙니다.");
-    EXPECT_EQ(hourbook_data.day, 5);
-    EXPECT_EQ(hourbook_data.count, 1);
-    EXPECT_EQ(rows(), 1);
-    EXPECT_EQ(shownPath(), file("HB_20040505.dat"));
-    EXPECT_EQ(testfiles::readAll(file("HB_20040504.dat")), "not a day file at all");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::remove(day.c_str());
+        c.make();
+        platform_test::clearPopupCalls();
+        press(Qt::Key_Left);
+        auto calls = popups();
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].text, c.said);
+        EXPECT_EQ(hourbook_data.day, 5);
+        EXPECT_EQ(hourbook_data.count, 1);
+        EXPECT_EQ(rows(), 1);
+        EXPECT_EQ(shownPath(), file("HB_20040505.dat"));
+        if (std::string(c.what) == "not a day file") {
+            EXPECT_EQ(testfiles::readAll(day), "not a day file at all");
+        }
+    }
+    struct stat info {};
+    ASSERT_EQ(lstat(day.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode)) << "the pipe is left as it was";
 }
 
 TEST_F(Navigate, TheCalendarMarksDaysWithAFileAndJumps) {

@@ -4,6 +4,7 @@
 // that opens a day.
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include "app/support/app_fixture.h"
 #include "days/support/day_file_bytes.h"
 #include "platform/date_chart_controls.h"
+#include "platform/table_columns.h"
 #include "support/test_files.h"
 
 extern char **environ;
@@ -257,4 +259,83 @@ TEST_F(PeriodWindow, DoubleClickOnADayOpensItAndSumRowsOpenNothing) {
     EXPECT_EQ(hourbook_data.month, 4);
     EXPECT_EQ(hourbook_data.day, 26);
     EXPECT_EQ(rows(), 2);
+}
+
+// By tag the table, the chart and the notes show the eight largest tags of the range and the
+// rest as one column; the exports write every tag, as hourbook-summary --by tag does, and
+// 분류별 brings the categories back.
+TEST_F(PeriodWindow, ByTagShowsTheLargestTagsAndTheRestTogether) {
+    // Monday 3 May: tags t01 (110 minutes) down to t11 (10 minutes). The untagged items of the
+    // other days (6:20 in all) are the largest group; t08 ... t11 (1:40) are the rest.
+    std::string items;
+    int32_t start = at(8, 0);
+    for (int t = 1; t <= 11; ++t) {
+        const std::string tag = (t < 10 ? "t0" : "t") + std::to_string(t);
+        const int32_t end = start + (12 - t) * 600;
+        items += daybytes::item(start, end, "업무", tag, "x");
+        start = end;
+    }
+    testfiles::writeAll(file("HB_20040503.dat"), daybytes::header(10, 2004, 5, 3, 11) + items);
+    ASSERT_EQ(platform_test::clickButton(pPeriod, P_PERIOD_BY_TAG), 0);
+
+    const std::vector<std::string> groups = {"t01", "t02", "t03",         "t04",         "t05",
+                                             "t06", "t07", "(태그 없음)", "그 밖의 태그"};
+    std::vector<std::string> titles{"날짜"};
+    titles.insert(titles.end(), groups.begin(), groups.end());
+    titles.insert(titles.end(), {"누적", "손실", "총시간"});
+    for (const std::string &g : groups)
+        titles.push_back(g + " %");
+    int columns = 0;
+    ASSERT_EQ(GetNumTableColumns(pPeriod, P_PERIOD_TABLE, &columns), 0);
+    ASSERT_EQ(columns, static_cast<int>(titles.size()));
+    for (int c = 1; c <= columns; ++c) {
+        char title[64] = "";
+        ASSERT_EQ(GetTableColumnTitle(pPeriod, P_PERIOD_TABLE, c, title, sizeof title), 0);
+        EXPECT_EQ(title, titles[static_cast<size_t>(c) - 1]) << c;
+    }
+    // Row 4 is Monday 3 May: 1:50 of t01, nothing untagged, 1:40 of the rest; 11:00 in all.
+    EXPECT_EQ(tableCell(1, 4), "2004-05-03 (월)");
+    EXPECT_EQ(tableCell(2, 4), "1:50:00");
+    EXPECT_EQ(tableCell(8, 4), "0:50:00");
+    EXPECT_EQ(tableCell(9, 4), "0:00:00");
+    EXPECT_EQ(tableCell(10, 4), "1:40:00");
+    EXPECT_EQ(tableCell(13, 4), "11:00:00");
+    EXPECT_EQ(tableCell(22, 4), "15.2 %");
+
+    const auto series = platform_test::barChartSeries(pPeriod, P_PERIOD_CHART);
+    ASSERT_EQ(series.size(), groups.size());
+    for (size_t g = 0; g < groups.size(); ++g)
+        EXPECT_EQ(series[g].name, groups[g]);
+    EXPECT_EQ(series.back().color, 0x9E9E9E);
+    EXPECT_NE(series[0].color, series[1].color);
+    EXPECT_NE(notes().find("그 밖의 태그: 4개"), std::string::npos) << notes();
+
+    platform_test::queueAnswers({file("tags.csv")});
+    ASSERT_EQ(platform_test::clickButton(pPeriod, P_PERIOD_CSV), 0);
+    const std::string tool = summaryTool(dir, {"--dir", dir, "--from", "2004-04-26", "--to",
+                                               "2004-05-05", "--by", "tag", "--excel"});
+    EXPECT_EQ(testfiles::readAll(file("tags.csv")), tool);
+    EXPECT_NE(tool.find("2004-05-03,t11,600,0:10:00\r\n"), std::string::npos) << tool;
+
+    ASSERT_EQ(platform_test::clickButton(pPeriod, P_PERIOD_BY_CATEGORY), 0);
+    ASSERT_EQ(GetNumTableColumns(pPeriod, P_PERIOD_TABLE, &columns), 0);
+    EXPECT_EQ(columns, 12);
+    char title[64] = "";
+    ASSERT_EQ(GetTableColumnTitle(pPeriod, P_PERIOD_TABLE, 12, title, sizeof title), 0);
+    EXPECT_STREQ(title, "기타 %");
+    EXPECT_EQ(tableCell(2, 4), "11:00:00");
+    EXPECT_EQ(platform_test::barChartSeries(pPeriod, P_PERIOD_CHART).size(), 4u);
+}
+
+// A named pipe under a day's name in the range is named in the notes with its reason; the
+// window neither waits on it nor loses the other days.
+TEST_F(PeriodWindow, NamedPipeInTheFolderIsSkippedWithItsReason) {
+    ASSERT_EQ(mkfifo(file("HB_20040427.dat").c_str(), 0600), 0);
+    ASSERT_EQ(platform_test::clickButton(pPeriod, P_PERIOD_BY_CATEGORY), 0);
+    const std::string text = notes();
+    EXPECT_NE(text.find("HB_20040427.dat: 일반 파일이 아닙니다(폴더, 이름 있는 파이프, 장치 등)."),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("기록이 있는 날: 4일 / 10일"), std::string::npos) << text;
+    EXPECT_EQ(tableCell(1, 4), "2004-05-03 (월)");
 }

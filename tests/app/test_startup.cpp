@@ -2,6 +2,7 @@
 // ways to end the program, the single-instance rule between two real processes, and the
 // program's answer when no display is available.
 #include <QApplication>
+#include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -587,6 +588,30 @@ TEST_F(ProgramTest, FolderTooDeepForItsFilesEndsWithMinusOneAndAOneLineReason) {
         EXPECT_FALSE(QFile::exists(deep + "/Hourbook.ini"));
         EXPECT_FALSE(QFile::exists("Hourbook.ini")) << "nothing written in the working directory";
     }
+}
+
+// A named pipe under the name of today's day file (planted, or left by some tool) holds no
+// day: the program starts with an empty record instead of waiting for a writer that never
+// comes. The days around today have one too, in case the run crosses midnight.
+TEST_F(ProgramTest, NamedPipeUnderTodaysNameDoesNotStopTheStart) {
+    const QString dir = install(true);
+    const QDate today = QDate::currentDate();
+    for (int offset : {-1, 0, 1}) {
+        const QString name = today.addDays(offset).toString("'HB_'yyyyMMdd'.dat'");
+        ASSERT_EQ(mkfifo(QFile::encodeName(dir + "/" + name).constData(), 0600), 0);
+    }
+    writeText(dir + "/run.script", "dump 2 5\nclose 2\n");
+    QProcess program;
+    program.setProcessEnvironment(
+        programrun::scriptEnvironment(dir, "run", QString("hourbook-fifo-%1").arg(getpid())));
+    program.start(dir + "/Hourbook", {});
+    const bool ended = program.waitForFinished(30000);
+    const QString log = readText(dir + "/run.log");
+    ASSERT_TRUE(ended) << "the program never came up: " << log.toStdString();
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_TRUE(log.contains("script\tstart")) << log.toStdString();
+    EXPECT_TRUE(log.contains("table\t2\t5\t0\n")) << log.toStdString();
 }
 
 } // namespace

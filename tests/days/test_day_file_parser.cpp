@@ -1,8 +1,13 @@
 // The day file's bytes in memory: the parser gives what Open_Hourbook_Data gives for the same
 // bytes, reads nothing past the largest file a record can hold, and the encoder writes exactly
 // the bytes of the documented layout.
+#include <chrono>
 #include <cstring>
+#include <fcntl.h>
+#include <future>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "Hourbook_DayFile.h"
@@ -80,14 +85,13 @@ TEST_F(DayFileParser, SameResultAndRecordAsOpeningTheFile) {
 }
 
 // A file whose reading fails is a file that cannot be read (0), not a file that was read and
-// found wanting: its bytes on disk may be a perfectly good day. fopen takes both of these,
-// then every read fails (EISDIR; EIO at address 0 of the process's memory).
+// found wanting: its bytes on disk may be a perfectly good day. The process's memory opens as a
+// regular file, then every read at address 0 fails (EIO).
 TEST_F(DayFileParser, AReadErrorIsReportedAsOneNotAsADamagedFile) {
     const struct {
         const char *name;
         std::string path;
     } cases[] = {
-        {"a folder", dir},
         {"unreadable bytes", "/proc/self/mem"},
     };
     for (const auto &c : cases) {
@@ -97,6 +101,49 @@ TEST_F(DayFileParser, AReadErrorIsReportedAsOneNotAsADamagedFile) {
         EXPECT_TRUE(record.bytes() == Storage(100).bytes()) << "nothing changes";
     }
     EXPECT_STREQ(Open_Failure_Text(0), "파일을 열 수 없습니다.");
+}
+
+// Only a regular file is read. A named pipe nobody writes to would keep the reader waiting for
+// ever (and with it the program's start, day navigation, the period report and
+// hourbook-summary); a device can pour out bytes; a folder holds no day. Each is refused at
+// once, with a reason of its own.
+TEST_F(DayFileParser, WhatIsNoRegularFileIsRefusedWithoutWaiting) {
+    const std::string fifo = file("HB_20240102.dat");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string link = file("HB_20240103.dat");
+    ASSERT_EQ(symlink(fifo.c_str(), link.c_str()), 0);
+    const struct {
+        const char *what;
+        std::string path;
+    } cases[] = {
+        {"named pipe without a writer", fifo},
+        {"link to a named pipe", link},
+        {"character device", "/dev/zero"},
+        {"folder", dir},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Storage s(100);
+        auto opened = std::async(std::launch::async,
+                                 [&] { return Open_Hourbook_Data(c.path.c_str(), &s.record); });
+        if (opened.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+            // A writer that comes and goes lets a reader stuck in the pipe's open finish.
+            const int writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0)
+                close(writer);
+            ADD_FAILURE() << "the reader waited on " << c.path;
+        }
+        EXPECT_EQ(opened.get(), -4);
+        EXPECT_TRUE(s.bytes() == Storage(100).bytes()) << "a refused file changes nothing";
+    }
+    EXPECT_STREQ(Open_Failure_Text(-4), "일반 파일이 아닙니다(폴더, 이름 있는 파이프, 장치 등).");
+    // A regular file reached through a link still reads.
+    const std::string day = file("HB_20240104.dat");
+    testfiles::writeAll(day, daybytes::header(10, 2024, 1, 4, 0));
+    const std::string dayLink = file("HB_20240105.dat");
+    ASSERT_EQ(symlink(day.c_str(), dayLink.c_str()), 0);
+    Storage linked(100);
+    EXPECT_EQ(Open_Hourbook_Data(dayLink.c_str(), &linked.record), 1);
 }
 
 TEST_F(DayFileParser, LargestFileFollowsTheCapacity) {

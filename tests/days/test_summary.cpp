@@ -1,6 +1,7 @@
 // The period summary over a folder of day files written byte by byte: which files count,
 // what each day adds up to, how the days are grouped, and the dates around them.
 #include <cerrno>
+#include <cstdio>
 #include <sys/stat.h>
 
 #include "Hourbook_Summary.h"
@@ -33,6 +34,22 @@ protected:
         return s;
     }
 };
+
+// A day's seconds in every one of the first count columns.
+std::vector<int64_t> Columns(const SUMMARY_DAY &day, size_t count) {
+    std::vector<int64_t> out;
+    for (size_t g = 0; g < count; ++g)
+        out.push_back(Summary_Day_Group(day, g));
+    return out;
+}
+
+// The columns a day holds an entry for, in its order.
+std::vector<size_t> Listed(const SUMMARY_DAY &day) {
+    std::vector<size_t> out;
+    for (const SUMMARY_GROUP_TIME &time : day.groups)
+        out.push_back(time.group);
+    return out;
+}
 
 std::vector<std::string> dates(const SUMMARY &s) {
     std::vector<std::string> out;
@@ -90,7 +107,8 @@ TEST_F(Summary, EachDayAddsUpAsTheDailyReportDoes) {
         EXPECT_EQ(d.figures.accumulated, c.accumulated);
         EXPECT_EQ(d.figures.lost, c.lost);
         EXPECT_EQ(d.figures.span, c.span);
-        EXPECT_EQ(d.groups, (std::vector<int64_t>{c.work, c.church, c.family, c.other}));
+        EXPECT_EQ(Columns(d, 4), (std::vector<int64_t>{c.work, c.church, c.family, c.other}));
+        EXPECT_EQ(Listed(d), (std::vector<size_t>{0, 1, 2, 3})) << "by category all four";
         EXPECT_EQ(d.open_items, c.open_items);
         EXPECT_EQ(d.past_midnight_items, c.past_midnight_items);
     }
@@ -147,13 +165,87 @@ TEST_F(Summary, ByTagColumnsInByteOrderWithTheUntaggedLast) {
         {3600, 0, 1920, 0, 0, 0, 0},            // 03-09
         {0, 0, 0, 3600, 0, 1800, 0},            // 03-11
     };
+    // A day holds only the tags of its own items, the open item's too.
+    const std::vector<std::vector<size_t>> listed{
+        {1, 2, 6}, {1, 5, 6}, {1, 4}, {0, 2}, {3, 5},
+    };
     ASSERT_EQ(s.days.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(s.days[i].groups, expected[i]);
+        EXPECT_EQ(Columns(s.days[i], tags.size()), expected[i]);
+        EXPECT_EQ(Listed(s.days[i]), listed[i]);
     }
     // Grouping changes the columns only, never a day's own figures.
     EXPECT_EQ(s.days[3].figures.span, 9000);
+}
+
+// Eleven tags over two days: the eight largest keep columns of their own, in column order, and
+// the other three add up in one last column; nine tags or fewer are shown as they are.
+TEST_F(Summary, ShownGroupsAreTheLargestTagsAndTheRestTogether) {
+    using namespace daybytes;
+    const std::string other = file("other");
+    ASSERT_EQ(mkdir(other.c_str(), 0700), 0);
+    auto minutes = [](int m) { return m * 60; };
+    // Tag "t01" has 1 minute ... "t11" 11 minutes on the Monday; on the Tuesday t01 gets 20
+    // more, which makes it larger than t02 ... t04, and t05 gets 0.
+    std::string monday;
+    int start = 0;
+    for (int t = 1; t <= 11; ++t) {
+        char tag[8];
+        std::snprintf(tag, sizeof tag, "t%02d", t);
+        monday += daybytes::item(start, start + minutes(t), "업무", tag, "x");
+        start += minutes(t);
+    }
+    testfiles::writeAll(other + "/HB_20240304.dat", header(10, 2024, 3, 4, 11) + monday);
+    testfiles::writeAll(other + "/HB_20240305.dat",
+                        header(10, 2024, 3, 5, 2) +
+                            daybytes::item(0, minutes(20), "업무", "t01", "x") +
+                            daybytes::item(minutes(20), minutes(20), "업무", "t05", "y"));
+    SUMMARY all;
+    ASSERT_EQ(Summarize_Days(other.c_str(), date("2024-03-04"), date("2024-03-05"), SUMMARY_BY_TAG,
+                             kLater, &all),
+              0);
+    ASSERT_EQ(all.groups.size(), 11u);
+
+    const SUMMARY shown = Summary_Shown_Groups(all);
+    // t01 (21), t05 (5) ... t11 (11) keep columns; t02, t03, t04 (9 minutes) are the others.
+    EXPECT_EQ(shown.groups, (std::vector<std::string>{"t01", "t05", "t06", "t07", "t08", "t09",
+                                                      "t10", "t11", ""}));
+    EXPECT_EQ(shown.other_tags, 3u);
+    EXPECT_EQ(Summary_Group_Label(shown, 8), "그 밖의 태그");
+    EXPECT_EQ(Summary_Group_Label(shown, 0), "t01");
+    ASSERT_EQ(shown.days.size(), 2u);
+    EXPECT_EQ(Columns(shown.days[0], 9),
+              (std::vector<int64_t>{minutes(1), minutes(5), minutes(6), minutes(7), minutes(8),
+                                    minutes(9), minutes(10), minutes(11), minutes(2 + 3 + 4)}));
+    EXPECT_EQ(Listed(shown.days[1]), (std::vector<size_t>{0, 1}));
+    EXPECT_EQ(Columns(shown.days[1], 9),
+              (std::vector<int64_t>{minutes(20), 0, 0, 0, 0, 0, 0, 0, 0}));
+    // The totals, and with them the shares, are those of every tag.
+    const SUMMARY_TOTALS a = Summary_Totals(all), b = Summary_Totals(shown);
+    int64_t sum_a = 0, sum_b = 0;
+    for (int64_t g : a.groups)
+        sum_a += g;
+    for (int64_t g : b.groups)
+        sum_b += g;
+    EXPECT_EQ(sum_a, sum_b);
+    EXPECT_EQ(a.span, b.span);
+    EXPECT_EQ(Summary_Weeks(shown)[0].totals.groups.size(), 9u);
+
+    // Nothing to fold: nine tags, or grouping by category, come back unchanged.
+    for (const char *gone : {"HB_20240305.dat"})
+        std::remove((other + "/" + gone).c_str());
+    testfiles::writeAll(other + "/HB_20240304.dat",
+                        header(10, 2024, 3, 4, 9) + monday.substr(0, 9 * HOURBOOK_ITEM_BYTES));
+    SUMMARY nine;
+    ASSERT_EQ(Summarize_Days(other.c_str(), date("2024-03-04"), date("2024-03-05"), SUMMARY_BY_TAG,
+                             kLater, &nine),
+              0);
+    const SUMMARY nine_shown = Summary_Shown_Groups(nine);
+    EXPECT_EQ(nine_shown.groups, nine.groups);
+    EXPECT_EQ(nine_shown.other_tags, 0u);
+    const SUMMARY categories = summarize();
+    EXPECT_EQ(Summary_Shown_Groups(categories).groups, categories.groups);
 }
 
 TEST_F(Summary, WeeksTotalsAndAverage) {

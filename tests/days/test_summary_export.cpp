@@ -1,10 +1,14 @@
 // The period summary written out: CSV and JSON of the fixture folder against golden files in
 // tests/days/data/period, and hourbook-summary run as a process: its outputs, its errors and
 // their exit statuses.
+#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,8 +39,10 @@ template <typename Writer> std::string written(Writer write) {
     return text;
 }
 
+constexpr int kHung = -2;
+
 struct ToolRun {
-    int status;
+    int status; // the exit status; -1 killed or not started, kHung stopped after a minute
     std::string out;
     std::string err;
 };
@@ -57,8 +63,18 @@ ToolRun summaryTool(const std::string &dir, const std::vector<std::string> &args
     pid_t pid = 0;
     ToolRun run{-1, "", ""};
     if (posix_spawn(&pid, HB_SUMMARY_EXE, &actions, nullptr, argv.data(), environ) == 0) {
+        // A tool that hangs (on a named pipe, say) is stopped after a generous minute and
+        // reported as kHung, so the test fails instead of waiting with it.
+        const int exited = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+        pollfd wait{exited, POLLIN, 0};
+        if (exited >= 0 && poll(&wait, 1, 60000) == 0) {
+            kill(pid, SIGKILL);
+            run.status = kHung;
+        }
+        if (exited >= 0)
+            close(exited);
         int status = 0;
-        if (waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+        if (waitpid(pid, &status, 0) == pid && WIFEXITED(status) && run.status != kHung)
             run.status = WEXITSTATUS(status);
     }
     posix_spawn_file_actions_destroy(&actions);
@@ -99,6 +115,7 @@ TEST_F(SummaryExport, GoldenFiles) {
         {"week.json", [&](FILE *f) { return Summary_Write_JSON(f, byCategory); }},
         {"week_by_tag.json", [&](FILE *f) { return Summary_Write_JSON(f, byTag); }},
         {"week.txt", [&](FILE *f) { return Summary_Write_Text(f, byCategory); }},
+        {"week_by_tag.txt", [&](FILE *f) { return Summary_Write_Text(f, byTag); }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file);
@@ -138,6 +155,8 @@ TEST_F(SummaryExport, ToolWritesWhatTheWritersWrite) {
         {{"--format", "csv"}, "week.csv", ""},
         {{"--excel"}, "week.csv", "\xEF\xBB\xBF"},
         {{"--format=json", "--by=tag"}, "week_by_tag.json", ""},
+        {{"--format", "csv", "--by", "tag"}, "week_by_tag.csv", ""},
+        {{"--by", "tag"}, "week_by_tag.txt", ""},
         {{}, "week.txt", ""},
     };
     for (const auto &c : cases) {
@@ -160,6 +179,124 @@ TEST_F(SummaryExport, ToolWritesWhatTheWritersWrite) {
                            "hourbook-summary: HB_20240310.dat: Hourbook 데이터 파일이 아닙니다.\n"
                            "hourbook-summary: HB_20240312.dat: 지원하지 않는 버전의 데이터 "
                            "파일입니다.\n"));
+}
+
+// One day file in a folder of its own under dir, with an item of an hour for each tag.
+std::string dayWithTags(const std::string &dir, const std::vector<std::string> &tags) {
+    const std::string folder = dir + "/tags";
+    mkdir(folder.c_str(), 0700);
+    std::string items;
+    for (size_t i = 0; i < tags.size(); ++i)
+        items += daybytes::item(static_cast<int32_t>(i) * 3600,
+                                static_cast<int32_t>(i + 1) * 3600 - static_cast<int32_t>(i) * 60,
+                                "업무", tags[i], "x");
+    testfiles::writeAll(folder + "/HB_20240304.dat",
+                        daybytes::header(10, 2024, 3, 4, static_cast<int>(tags.size())) + items);
+    return folder;
+}
+
+// A tag holding terminal commands (retitle the window, clear the screen), DEL, a tab and a line
+// break. The text shows each control as U+FFFD and keeps every row on its line; CSV and JSON
+// carry the tag as their formats do, the formula guard included.
+TEST_F(SummaryExport, ControlCharactersFromTheFilesNeverReachTheTerminal) {
+    const std::string escape = "\x1b]0;pwned\x07\x1b[2J";
+    const std::string folder = dayWithTags(dir, {escape,
+                                                 "a\x7f"
+                                                 "b",
+                                                 "c\td", "e\nf", "=1+2"});
+    SUMMARY s;
+    ASSERT_EQ(Summarize_Days(folder.c_str(), SUMMARY_DATE{2024, 3, 4}, SUMMARY_DATE{2024, 3, 4},
+                             SUMMARY_BY_TAG, kLater, &s),
+              0);
+    const std::string text = written([&](FILE *f) { return Summary_Write_Text(f, s); });
+    const ToolRun run =
+        tool({"--dir", folder, "--from", "2024-03-04", "--to", "2024-03-04", "--by", "tag"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, text) << "the tool prints what the writer writes";
+    const std::string r = "\xEF\xBF\xBD";
+    for (const std::string &shown : {r + "]0;pwned" + r + r + "[2J", "a" + r + "b",
+                                     std::string("c d"), std::string("e f"), std::string("=1+2")})
+        EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+    for (unsigned char c : text)
+        EXPECT_TRUE((c >= 0x20 && c != 0x7F) || c == '\n') << "raw control " << int(c);
+    // No tag breaks a row: the header is followed by its rule, the day's row and the next rule.
+    std::vector<std::string> lines;
+    for (size_t at = 0, end; at < text.size(); at = end + 1) {
+        end = text.find('\n', at);
+        lines.push_back(text.substr(at, end - at));
+    }
+    size_t h = 0;
+    while (h < lines.size() && lines[h].rfind(Summary_UTF8("날짜"), 0) != 0)
+        ++h;
+    ASSERT_LT(h + 3, lines.size()) << text;
+    EXPECT_EQ(lines[h + 1].find_first_not_of('-'), std::string::npos) << lines[h + 1];
+    EXPECT_EQ(lines[h + 2].rfind("2024-03-04 (", 0), 0u) << lines[h + 2];
+    EXPECT_EQ(lines[h + 3].find_first_not_of('-'), std::string::npos) << lines[h + 3];
+
+    const std::string json = written([&](FILE *f) { return Summary_Write_JSON(f, s); });
+    EXPECT_NE(json.find("\"\\u001b]0;pwned\\u0007\\u001b[2J\""), std::string::npos) << json;
+    EXPECT_NE(json.find("\"c\\td\""), std::string::npos);
+    EXPECT_NE(json.find("\"e\\nf\""), std::string::npos);
+    const std::string csv = written([&](FILE *f) { return Summary_Write_CSV(f, s, false); });
+    EXPECT_NE(csv.find("2024-03-04,\"e\nf\",3420,0:57:00\r\n"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("2024-03-04,'=1+2,"), std::string::npos) << csv;
+}
+
+// More tags than a line holds: the text shows the eight largest and the rest as one column,
+// and says how many are in it; JSON keeps every tag.
+TEST_F(SummaryExport, TextByTagShowsTheLargestTagsAndTheRestTogether) {
+    std::vector<std::string> tags;
+    for (int i = 0; i < 12; ++i)
+        tags.push_back("tag" + std::to_string(10 + i));
+    // The item of tags[i] lasts 60 - i minutes: tag10 ... tag17 are the eight largest.
+    const std::string folder = dayWithTags(dir, tags);
+    SUMMARY s;
+    ASSERT_EQ(Summarize_Days(folder.c_str(), SUMMARY_DATE{2024, 3, 4}, SUMMARY_DATE{2024, 3, 4},
+                             SUMMARY_BY_TAG, kLater, &s),
+              0);
+    const std::string text = written([&](FILE *f) { return Summary_Write_Text(f, s); });
+    const std::string header = text.substr(text.find(Summary_UTF8("날짜")));
+    const std::string line = header.substr(0, header.find('\n'));
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(line.find(tags[i]) != std::string::npos, i < 8) << tags[i] << "\n" << line;
+    EXPECT_NE(line.find(Summary_UTF8("그 밖의 태그")), std::string::npos) << line;
+    // tag18 ... tag21: 52 + 51 + 50 + 49 minutes.
+    EXPECT_NE(text.find("3:22:00"), std::string::npos) << text;
+    EXPECT_NE(text.find(Summary_UTF8("그 밖의 태그: 4개")), std::string::npos) << text;
+    const std::string json = written([&](FILE *f) { return Summary_Write_JSON(f, s); });
+    for (const std::string &tag : tags)
+        EXPECT_NE(json.find("\"" + tag + "\""), std::string::npos) << tag;
+}
+
+// A named pipe under a day file's name (and a link to one) is skipped with its reason in
+// every form; the tool neither waits on it nor stops for it.
+TEST_F(SummaryExport, ToolSkipsWhatIsNoRegularFileAndFinishes) {
+    ASSERT_EQ(mkfifo(file("HB_20240306.dat").c_str(), 0600), 0);
+    ASSERT_EQ(symlink(file("HB_20240306.dat").c_str(), file("HB_20240314.dat").c_str()), 0);
+    const std::string reason = "일반 파일이 아닙니다(폴더, 이름 있는 파이프, 장치 등).";
+    const struct {
+        const char *format;
+        std::string expected; // in the output, or for CSV on the error stream
+    } cases[] = {
+        {"text", Summary_UTF8("  HB_20240306.dat: " + reason + "\n")},
+        {"json", Summary_UTF8("{\"date\": \"2024-03-06\", \"file\": \"HB_20240306.dat\", "
+                              "\"reason\": \"" +
+                              reason + "\"}")},
+        {"csv", Summary_UTF8("hourbook-summary: HB_20240306.dat: " + reason + "\n")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.format);
+        std::vector<std::string> args = range();
+        args.back() = "2024-03-14";
+        args.insert(args.end(), {"--format", c.format});
+        const ToolRun run = tool(args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string &where = std::string(c.format) == "csv" ? run.err : run.out;
+        EXPECT_NE(where.find(c.expected), std::string::npos) << where;
+        EXPECT_NE(where.find("HB_20240314.dat"), std::string::npos) << where;
+        // The days that do read are all there.
+        EXPECT_NE(run.out.find("2024-03-11"), std::string::npos);
+    }
 }
 
 TEST_F(SummaryExport, ToolRefusesBadArgumentsWithOneLineAndStatusTwo) {

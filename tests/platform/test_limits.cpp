@@ -2,11 +2,15 @@
 // program idle, windows wider than a window system can hold) are refused as damaged, with one
 // line on standard error that says which value; values at the limit still load.
 #include <QCoreApplication>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTest>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
 #include <unistd.h>
 
+#include "platform/testing.h"
 #include "support/platform_fixture.h"
 #include "support/test_files.h"
 
@@ -40,6 +44,16 @@ int loadCapturingStderr(const std::string &content, std::string *stderrText) {
     return result;
 }
 
+// A table of rows (none when negative) and count empty columns.
+std::string tableOf(int rows, int count) {
+    std::string columns;
+    for (int i = 0; i < count; ++i)
+        columns += i ? ", {}" : "{}";
+    return R"({"id": 2, "kind": "table", )" +
+           (rows < 0 ? std::string() : R"("rows": )" + std::to_string(rows) + ", ") +
+           R"("columns": [)" + columns + "]}";
+}
+
 int lines(const std::string &text) {
     int n = 0;
     for (char c : text)
@@ -65,6 +79,15 @@ TEST(ResourceLimits, AbsurdValuesAreRefusedWithOneLineAndLimitsStillLoad) {
          "3000000"},
         {"table of 10,000 rows",
          panelWith("", R"({"id": 2, "kind": "table", "rows": 10000, "columns": [{}]})"), false, ""},
+        // Each count within its own limit, the cells together beyond theirs: 2.3 GB once.
+        {"table of 10,000 rows of 2,000 columns", panelWith("", tableOf(10000, 2000)), true,
+         "2000 columns"},
+        {"table of 10,000 rows of 256 columns", panelWith("", tableOf(10000, 256)), true,
+         "2560000 cells"},
+        {"table of 1,000 rows of 101 columns", panelWith("", tableOf(1000, 101)), true, "101000"},
+        {"table of 10,000 rows of 10 columns", panelWith("", tableOf(10000, 10)), false, ""},
+        {"table of 257 columns", panelWith("", tableOf(-1, 257)), true, "257 columns"},
+        {"table of 256 columns", panelWith("", tableOf(-1, 256)), false, ""},
         {"timer of 9 ms", panelWith("", R"({"id": 2, "kind": "timer", "interval": 0.009})"), true,
          "0.009"},
         {"timer of 1 microsecond",
@@ -100,4 +123,57 @@ TEST(ResourceLimits, AbsurdValuesAreRefusedWithOneLineAndLimitsStillLoad) {
             EXPECT_EQ(err, "");
         }
     }
+}
+
+// The rows a table starts with cost no item a cell until a cell is used, by the program or by
+// the user; an edit in such a cell is a commit like any other.
+TEST(ResourceLimits, StartingRowsGetTheirCellsWhenUsed) {
+    registerCallbacks();
+    const std::string dir = testfiles::tempDir();
+    const std::string path = dir + "/rows.uir";
+    testfiles::writeAll(path,
+                        panelWith("", R"({"id": 2, "kind": "table", "rows": 10000, )"
+                                      R"("callback": "CtrlCB", "width": 280, "height": 150, )"
+                                      R"("columns": [{}, {}, {}, {}, {}, {}, {}, {}, {}, {}]})"));
+    const int panel = LoadPanel(0, path.c_str(), 2);
+    ASSERT_GT(panel, 0);
+    showAndSettle(panel);
+    auto *table = qobject_cast<QTableWidget *>(platform_test::controlWidget(panel, 2));
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->rowCount(), 10000);
+    ASSERT_EQ(table->columnCount(), 10);
+    auto items = [&] {
+        int n = 0;
+        for (int r = 0; r < table->rowCount(); ++r)
+            for (int c = 0; c < table->columnCount(); ++c)
+                n += table->item(r, c) != nullptr;
+        return n;
+    };
+    EXPECT_EQ(items(), 0);
+
+    char text[32] = "unread";
+    EXPECT_EQ(GetTableCellVal(panel, 2, MakePoint(7, 9999), text, sizeof text), 0);
+    EXPECT_STREQ(text, "");
+    ASSERT_EQ(SetTableCellVal(panel, 2, MakePoint(3, 9000), "x"), 0);
+    EXPECT_EQ(GetTableCellVal(panel, 2, MakePoint(3, 9000), text, sizeof text), 0);
+    EXPECT_STREQ(text, "x");
+    EXPECT_EQ(items(), 1);
+
+    // The user types into an untouched cell.
+    events.clear();
+    ASSERT_EQ(platform_test::clickTableCell(panel, 2, MakePoint(2, 1)), 0);
+    QTest::keyClick(table, Qt::Key_F2);
+    auto *editor = qobject_cast<QLineEdit *>(table->indexWidget(table->model()->index(0, 1)));
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, "ab");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    EXPECT_EQ(GetTableCellVal(panel, 2, MakePoint(2, 1), text, sizeof text), 0);
+    EXPECT_STREQ(text, "ab");
+    bool committed = false;
+    for (const Event &e : events)
+        committed = committed || (e.source == "CtrlCB" && e.control == 2 &&
+                                  e.event == EVENT_COMMIT && e.data1 == 1 && e.data2 == 2);
+    EXPECT_TRUE(committed);
+    DiscardPanel(panel);
 }
