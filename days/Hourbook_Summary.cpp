@@ -186,6 +186,17 @@ void Sort_Tag_Columns(const TagColumns &tags, SUMMARY *out) {
     }
 }
 
+void Add_Category_Time(std::vector<std::pair<std::string, int64_t>> *categories,
+                       const TASK_ITEM &item, int64_t seconds) {
+    const std::string text(item.category, strnlen(item.category, sizeof item.category));
+    for (auto &category : *categories)
+        if (category.first == text) {
+            category.second += seconds;
+            return;
+        }
+    categories->emplace_back(text, seconds);
+}
+
 } // namespace
 
 int Summarize_Days(const char *folder, const SUMMARY_DATE &from, const SUMMARY_DATE &to,
@@ -256,6 +267,7 @@ int Summarize_Days(const char *folder, const SUMMARY_DATE &from, const SUMMARY_D
                 ++day.open_items;
             if (t.past_midnight)
                 ++day.past_midnight_items;
+            Add_Category_Time(&day.categories, item, t.duration);
             if (grouping == SUMMARY_BY_TAG) {
                 const size_t column = tags.of(item.tag, sizeof item.tag);
                 if (day.groups.size() <= column)

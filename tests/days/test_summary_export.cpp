@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include "Hourbook_Summary_Export.h"
+#include "Hourbook_WeekReport.h"
+#include "Hourbook_Weeks.h"
 #include "app/support/app_fixture.h"
 #include "days/support/period_folder.h"
 #include "support/test_files.h"
@@ -80,6 +82,15 @@ protected:
         ASSERT_EQ(Summarize_Days(dir.c_str(), from, to, SUMMARY_BY_CATEGORY, kLater, &byCategory),
                   0);
         ASSERT_EQ(Summarize_Days(dir.c_str(), from, to, SUMMARY_BY_TAG, kLater, &byTag), 0);
+        // What hourbook-summary adds: the shipped holidays (none in this range) and the weeks
+        // against 40 and 52 hours.
+        HOLIDAYS holidays;
+        ASSERT_EQ(
+            Holidays_Load((apptest::builtDir() + "/" HOLIDAYS_SHIPPED_FILE).c_str(), &holidays), 1);
+        weeksByCategory = byCategory;
+        Summary_Add_Calendar(&weeksByCategory, holidays, Week_Rules_Default());
+        weeksByTag = byTag;
+        Summary_Add_Calendar(&weeksByTag, holidays, Week_Rules_Default());
     }
     ToolRun tool(std::vector<std::string> args) { return summaryTool(dir, args); }
     std::vector<std::string> range() {
@@ -87,6 +98,8 @@ protected:
     }
     SUMMARY byCategory;
     SUMMARY byTag;
+    SUMMARY weeksByCategory;
+    SUMMARY weeksByTag;
 };
 
 TEST_F(SummaryExport, GoldenFiles) {
@@ -99,6 +112,10 @@ TEST_F(SummaryExport, GoldenFiles) {
         {"week.json", [&](FILE *f) { return Summary_Write_JSON(f, byCategory); }},
         {"week_by_tag.json", [&](FILE *f) { return Summary_Write_JSON(f, byTag); }},
         {"week.txt", [&](FILE *f) { return Summary_Write_Text(f, byCategory); }},
+        {"week_weeks.csv", [&](FILE *f) { return Summary_Write_CSV(f, weeksByCategory, false); }},
+        {"week_weeks.json", [&](FILE *f) { return Summary_Write_JSON(f, weeksByCategory); }},
+        {"week_by_tag_weeks.json", [&](FILE *f) { return Summary_Write_JSON(f, weeksByTag); }},
+        {"week_weeks.txt", [&](FILE *f) { return Summary_Write_Text(f, weeksByCategory); }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file);
@@ -135,10 +152,10 @@ TEST_F(SummaryExport, ToolWritesWhatTheWritersWrite) {
         const char *golden;
         const char *prefix;
     } cases[] = {
-        {{"--format", "csv"}, "week.csv", ""},
-        {{"--excel"}, "week.csv", "\xEF\xBB\xBF"},
-        {{"--format=json", "--by=tag"}, "week_by_tag.json", ""},
-        {{}, "week.txt", ""},
+        {{"--format", "csv"}, "week_weeks.csv", ""},
+        {{"--excel"}, "week_weeks.csv", "\xEF\xBB\xBF"},
+        {{"--format=json", "--by=tag"}, "week_by_tag_weeks.json", ""},
+        {{}, "week_weeks.txt", ""},
     };
     for (const auto &c : cases) {
         std::vector<std::string> args = range();
@@ -186,6 +203,12 @@ TEST_F(SummaryExport, ToolRefusesBadArgumentsWithOneLineAndStatusTwo) {
         {{"--dir", "a", "--dir", "b"}, "--dir이(가) 두 번 주어졌습니다"},
         {{"--from-date", "2024-03-04"}, "알 수 없는 옵션입니다: --from-date"},
         {{"march"}, "알 수 없는 인자입니다: march"},
+        {{"--report", "month"}, "--report에는 week를 씁니다: month"},
+        {{"--report", "week", "--format", "csv"},
+         "--report week는 텍스트 한 주만 씁니다 (--format, --excel, --to 없이)"},
+        {{"--report", "week", "--from", "2024-03-04", "--to", "2024-03-10"},
+         "--report week는 텍스트 한 주만 씁니다 (--format, --excel, --to 없이)"},
+        {{"--report", "week", "--month"}, "--report week에는 --week 또는 --from으로 주를 고릅니다"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.message);
@@ -251,3 +274,23 @@ TEST_F(SummaryExport, ToolPeriodsFollowTheSystemClock) {
 }
 
 } // namespace
+
+// --report week prints the weekly report of the week that holds --from, as the program copies
+// it; a folder that cannot be read is status 1 here too.
+TEST_F(SummaryExport, ToolPrintsTheWeeklyReport) {
+    HOLIDAYS holidays;
+    ASSERT_EQ(Holidays_Load((apptest::builtDir() + "/" HOLIDAYS_SHIPPED_FILE).c_str(), &holidays),
+              1);
+    SUMMARY_DATE wednesday{2024, 3, 6};
+    const std::string expected = Summary_UTF8(
+        Week_Report_Text(dir.c_str(), wednesday, holidays, Week_Rules_Default(), SUMMARY_NOW{}));
+    const ToolRun run = tool({"--dir", dir, "--report", "week", "--from", "2024-03-06"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, expected);
+    EXPECT_NE(run.out.find(Summary_UTF8("주간 업무 보고 (2024-03-04 ~ 2024-03-10)")),
+              std::string::npos);
+
+    const ToolRun missing = tool({"--dir", dir + "/none", "--report", "week"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.out, "");
+}
