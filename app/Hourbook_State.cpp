@@ -8,6 +8,7 @@
 #include "Hourbook_Recovery.h"
 #include "Hourbook_Undo.h"
 #include "Hourbook_common.h"
+#include "Hourbook_p_Period.h"
 #include "Hourbook_uir.h"
 
 // The title without the mark; read from the window the first time when nobody set it.
@@ -56,6 +57,8 @@ void Show_Saved_Time(void) {
     if (t != nullptr)
         std::snprintf(text, sizeof text, "저장됨 %02d:%02d", t->tm_hour, t->tm_min);
     SetCtrlVal(panelHandle, PANEL_SAVED, text);
+    // A day file was written: an open period window adds it up anew.
+    Period_Follow_Main_Window();
 }
 
 void Clear_Saved_Time(void) {

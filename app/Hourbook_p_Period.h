@@ -1,11 +1,13 @@
 // The period report window (기간 보고서): the day files of the shown day's folder over a range
 // of dates, day by day with week subtotals, the total and the per-day average, a stacked bar
 // chart of the days by category, the shares of the period, the files that did not read, and
-// CSV and JSON export. A double click on a day shows that day in the main window, the way
-// Open does.
+// CSV and JSON export, the weeks against the weekly limits with the holidays marked, and the
+// weekly report copied for pasting. A double click on a day shows that day in the main window, the
+// way Open does.
 #pragma once
 
 #include "Hourbook_Summary.h"
+#include "Hourbook_Weeks.h"
 
 // The category colours (0xRRGGBB), in the report's category order; every chart uses them.
 extern const int Period_Category_Color[DAY_CATEGORY_COUNT];
@@ -15,6 +17,16 @@ extern int pPeriod;
 
 // Shows the window for the range from..to (from after to is taken the other way round).
 void Show_Period_Report(const SUMMARY_DATE &from, const SUMMARY_DATE &to);
+
+// What counts as work and the weekly limits ([week] work_categories, normal_hours, max_hours
+// of the preferences); rules that make no sense fall back to the defaults (업무, 40, 52). An
+// open window shows the weeks anew.
+void Period_Set_Week_Rules(const WEEK_RULES &rules);
+const WEEK_RULES &Period_Week_Rules(void);
+
+// The main window saved, opened or restored a day: an open window shows the files as they are
+// now, in the shown day's folder.
+void Period_Follow_Main_Window(void);
 
 void Register_Period_Callbacks(void);
 
@@ -27,4 +39,8 @@ int cmdPeriodPreset(int panel, int control, int event, void *callbackData, int e
 int PeriodTableCB(int panel, int control, int event, void *callbackData, int eventData1,
                   int eventData2);
 int cmdPeriodExport(int panel, int control, int event, void *callbackData, int eventData1,
+                    int eventData2);
+int cmdPeriodWeekReport(int panel, int control, int event, void *callbackData, int eventData1,
+                        int eventData2);
+int cmdPeriodWeekly(int panel, int control, int event, void *callbackData, int eventData1,
                     int eventData2);
