@@ -79,8 +79,9 @@ std::string Day_Label(const SUMMARY_DATE &date) {
     return Summary_Format_Date(date) + " (" + Summary_Weekday_Name[Summary_Weekday(date)] + ")";
 }
 
-// The shipped list of public holidays and the user's own days off beside the settings.
-HOLIDAYS Load_Holidays(void) {
+} // namespace
+
+HOLIDAYS Load_Program_Holidays(void) {
     HOLIDAYS holidays;
     char path[1024] = "";
     if (GetProgramDataFile(HOLIDAYS_SHIPPED_FILE, path, sizeof path) == 0)
@@ -91,6 +92,8 @@ HOLIDAYS Load_Holidays(void) {
         Holidays_Load(path, &holidays);
     return holidays;
 }
+
+namespace {
 
 const SUMMARY_WORK_WEEK *Work_Week_Of(const SUMMARY_DATE &date) {
     const int64_t n = Summary_Day_Number(date);
@@ -351,7 +354,7 @@ void Refresh(void) {
                      ("폴더를 읽을 수 없습니다: " + std::string(std::strerror(reason))).c_str());
         return;
     }
-    view.holidays = Load_Holidays();
+    view.holidays = Load_Program_Holidays();
     Summary_Add_Calendar(&view.summary, view.holidays, g_week_rules);
     const std::vector<SUMMARY_WEEK> weeks = Summary_Weeks(view.summary);
     SetCtrlAttribute(pPeriod, P_PERIOD_TABLE, ATTR_VISIBLE, 0);

@@ -6,11 +6,16 @@
 // way Open does.
 #pragma once
 
+#include "Hourbook_Holidays.h"
 #include "Hourbook_Summary.h"
 #include "Hourbook_Weeks.h"
 
 // The category colours (0xRRGGBB), in the report's category order; every chart uses them.
 extern const int Period_Category_Color[DAY_CATEGORY_COUNT];
+
+// The public holidays shipped with the program and the user's own days off (holidays.tsv
+// beside the settings file); lines that do not read are in problems.
+HOLIDAYS Load_Program_Holidays(void);
 
 // The period panel once it was shown, else 0.
 extern int pPeriod;

@@ -23,6 +23,11 @@ enum {
 PLATFORM_API int SetCalendarMarks(int panel, int control, const char *const dates[], int count);
 // *marked = 1 when the date is marked, 0 when not; a malformed date is UIE_OUT_OF_RANGE.
 PLATFORM_API int GetCalendarMark(int panel, int control, const char *date, int *marked);
+// Calendar holidays: dates shown in red, each with its name (CP949) as the day's tooltip.
+// Replaces every holiday by the count given (0 clears them), as SetCalendarMarks does; marks
+// and holidays hold together (a marked holiday is bold and red).
+PLATFORM_API int SetCalendarHolidays(int panel, int control, const char *const dates[],
+                                     const char *const names[], int count);
 
 // Stacked bar charts: one bar per category along the x axis; each series is one coloured
 // part of every bar (a bar set), stacked in the order the series were added, named in the
