@@ -161,12 +161,16 @@ std::string Week_Report_Text(const char *folder, const SUMMARY_DATE &day, const 
     text += "\n■ 주간 합계\n";
     int64_t all = 0;
     std::string line;
+    // Categories without time are left out: the line is read, not filled in.
     for (int c = 0; c < DAY_CATEGORY_COUNT; ++c) {
-        line += std::string(c ? ", " : "  ") + Day_Category_Name[c] + " " +
+        if (sums[c] == 0)
+            continue;
+        line += std::string(line.empty() ? "  " : ", ") + Day_Category_Name[c] + " " +
                 Week_Report_Duration(sums[c]);
         all += sums[c];
     }
-    text += line + " (합계 " + Week_Report_Duration(all) + ")\n";
+    text += line.empty() ? "  기록된 시간 없음\n"
+                         : line + " (합계 " + Week_Report_Duration(all) + ")\n";
     const int64_t normal = static_cast<int64_t>(rules.normal_hours) * 3600;
     const int64_t most = static_cast<int64_t>(rules.max_hours) * 3600;
     std::string names;

@@ -112,6 +112,11 @@ TEST_F(WeekReport, TheLimitLineSaysWhereTheWeekStands) {
         }
         const std::string text = report("2025-09-17");
         EXPECT_NE(text.find(Summary_UTF8(c.line)), std::string::npos) << text;
+        // Only the categories that had time are named in the week's sums.
+        EXPECT_NE(text.find(Summary_UTF8("■ 주간 합계\n  업무 " +
+                                         Week_Report_Duration(c.work_hours * 3600) + " (합계 ")),
+                  std::string::npos)
+            << text;
         EXPECT_NE(text.find(Summary_UTF8("  근무일 5일\n")), std::string::npos) << text;
     }
 }
@@ -127,4 +132,12 @@ TEST_F(WeekReport, OtherWorkCategoriesAndTodaysOpenItem) {
         << text;
     EXPECT_NE(text.find(Summary_UTF8("  [기타] 2시간\n    - b (2시간)\n")), std::string::npos)
         << text;
+}
+
+TEST_F(WeekReport, AWeekWithoutRecordsSaysSo) {
+    const std::string text = report("2025-09-10");
+    EXPECT_NE(text.find(Summary_UTF8("■ 9/8 (월)\n  (기록 없음)\n")), std::string::npos) << text;
+    EXPECT_EQ(text.find(Summary_UTF8("(토)")), std::string::npos) << "an empty weekend is left out";
+    EXPECT_NE(text.find(Summary_UTF8("■ 주간 합계\n  기록된 시간 없음\n")), std::string::npos);
+    EXPECT_NE(text.find(Summary_UTF8("주 40시간까지 40시간 남음")), std::string::npos);
 }
