@@ -180,6 +180,10 @@ void Fill_Table(const std::vector<SUMMARY_WEEK> &weeks) {
     }
     const SUMMARY_TOTALS total = Summary_Totals(s);
     Put_Totals("합계 (" + std::to_string(total.days) + "일)", total);
+    // A range of one week has no week row: its total row stands for the week.
+    if (weeks.size() == 1 && !s.days.empty())
+        if (const SUMMARY_WORK_WEEK *work = Work_Week_Of(s.days.front().date))
+            Mark_Row(Work_Week_Color(*work), Work_Week_Text(*work));
     Put_Totals("하루 평균", Summary_Average(total));
 }
 

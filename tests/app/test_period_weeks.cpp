@@ -112,6 +112,15 @@ TEST_F(PeriodWeeks, WeeksOverTheLimitsAreColouredAndHolidaysMarked) {
     // The user's line that does not read is named with its number, the rest still counts.
     EXPECT_NE(text.find("holidays.tsv:3: 날짜가 올바르지 않습니다"), std::string::npos) << text;
 
+    // A range of one week colours its total row instead.
+    ASSERT_EQ(platform_test::clickButton(pPeriod, P_PERIOD_LAST_WEEK), 0);
+    const int total = rowOf("합계 (5일)");
+    ASSERT_GT(total, 0);
+    EXPECT_EQ(background(total), background(first));
+    EXPECT_EQ(tooltip(total),
+              "근무 55:00:00, 40시간 초과 15:00:00, 52시간 초과 3:00:00, 근무일 5일");
+    ASSERT_EQ(platform_test::typeDate(pPeriod, P_PERIOD_FROM, "2004-04-26"), 0);
+
     // A holiday with a file is marked on its row.
     day(2004, 5, 5, at(9), at(10));
     ASSERT_EQ(platform_test::typeDate(pPeriod, P_PERIOD_TO, "2004-05-08"), 0);
