@@ -7,6 +7,8 @@
 import datetime
 
 FIRST, LAST = 2020, 2030
+# The day the list was put together, named in its comment line.
+MADE = datetime.date(2026, 12, 17)
 
 # The solar dates of the lunar days that make holidays, as the Korean lunisolar calendar (new
 # moons reckoned in Korean time) gives them: lunar 1/1 (설날), 4/8 (부처님 오신 날) and 8/15
@@ -121,10 +123,9 @@ def main():
     for after, name in sorted(subs):
         add(next_free(after), "대체공휴일(%s)" % name)
 
-    today = datetime.date(2026, 12, 17)
     print("# 대한민국 공휴일 (관공서의 공휴일에 관한 규정과 공휴일 지정 고시, 한국천문연구원 "
           "월력요항 기준). 2020~2027년은 발표된 대로, 2028~2030년은 같은 규정과 음력 날짜로 "
-          "계산한 것. 작성 %s" % today.isoformat())
+          "계산한 것. 작성 %s" % MADE.isoformat())
     print("# 형식: YYYY-MM-DD<탭>이름, UTF-8. 자기 쉬는 날은 설정 폴더의 holidays.tsv에 같은 형식으로")
     for date in sorted(days):
         for name in days[date]:
