@@ -11,6 +11,7 @@
 #include "Hourbook_Undo.h"
 #include "Hourbook_common.h"
 #include "Hourbook_p_Menu.h"
+#include "Hourbook_p_Period.h"
 #include "QS_Toolbox.h"
 #include "platform/savefile.h"
 
@@ -78,6 +79,8 @@ void Day_Saved(void) {
     Recovery_Forget();
     History_Reset();
     Show_Saved_Time();
+    // A day file was written: an open period window adds it up anew.
+    Period_Follow_Main_Window();
 }
 
 // Runs a writer and keeps the error number it left behind when it fails.

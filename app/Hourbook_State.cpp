@@ -10,6 +10,7 @@
 #include "Hourbook_Undo.h"
 #include "Hourbook_common.h"
 #include "Hourbook_p_Menu.h"
+#include "Hourbook_p_Period.h"
 #include "Hourbook_uir.h"
 
 // The title without the mark; read from the window the first time when nobody set it.

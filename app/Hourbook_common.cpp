@@ -9,6 +9,7 @@
 #include "Hourbook_State.h"
 #include "Hourbook_Undo.h"
 #include "Hourbook_p_Menu.h"
+#include "Hourbook_p_Period.h"
 #include "Hourbook_p_TimerCB.h"
 #include "Hourbook_uir.h"
 #include "QS_Toolbox.h"
@@ -96,4 +97,7 @@ void Proc_Set_File_Date(DAY_RECORD *record) {
     std::snprintf(text, sizeof text, "%4d년 %d월 %d일", record->year, record->month, record->day);
     SetCtrlVal(panelHandle, PANEL_FILEDATE, text);
     Show_Day_File_Name();
+    // Another day is shown (Show_Day: Open, a day's move, New, a journal's restore; or the
+    // start): its folder may be another one, and an open period window follows it.
+    Period_Follow_Main_Window();
 }

@@ -12,6 +12,7 @@
 #include "Hourbook_Undo.h"
 #include "Hourbook_common.h"
 #include "Hourbook_p_Menu.h"
+#include "Hourbook_p_Period.h"
 #include "Hourbook_uir.h"
 #include "QS_Toolbox.h"
 #include "platform/date_chart_controls.h"
@@ -70,6 +71,18 @@ void Show_Jump_Panel(void) {
     for (const std::string &text : texts)
         marks.push_back(text.c_str());
     SetCalendarMarks(pJump, P_JUMP_CALENDAR, marks.data(), static_cast<int>(marks.size()));
+    // Public holidays and the user's days off in red, named in their tooltips.
+    const HOLIDAYS holidays = Load_Program_Holidays();
+    std::vector<std::string> holiday_dates;
+    std::vector<const char *> dates, names;
+    for (const auto &entry : holidays.names)
+        holiday_dates.push_back(Summary_Format_Date(Summary_Date_Of_Day_Number(entry.first)));
+    for (const auto &entry : holidays.names) {
+        dates.push_back(holiday_dates[dates.size()].c_str());
+        names.push_back(entry.second.c_str());
+    }
+    SetCalendarHolidays(pJump, P_JUMP_CALENDAR, dates.data(), names.data(),
+                        static_cast<int>(dates.size()));
     SetCtrlVal(pJump, P_JUMP_CALENDAR, Summary_Format_Date(Shown_Day()).c_str());
     DisplayPanel(pJump);
     SetActiveCtrl(pJump, P_JUMP_CALENDAR);

@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "Hourbook.h"
+#include "Hourbook_Holidays.h"
 #include "Hourbook_Summary_Export.h"
+#include "Hourbook_WeekReport.h"
 #include "Hourbook_p_Navigate.h"
 #include "Hourbook_uir.h"
+#include "platform/clipboard.h"
 #include "platform/date_chart_controls.h"
 #include "platform/savefile.h"
 #include "platform/table_columns.h"
@@ -36,6 +39,8 @@ struct PeriodView {
     SUMMARY shown;
     std::string folder;
     std::vector<int64_t> row_day; // day number, or -1
+    HOLIDAYS holidays;            // as read for this summary
+    bool weekly = false;          // the user asked for a bar per week
 };
 PeriodView view;
 
@@ -65,6 +70,14 @@ void Set_Columns(const SUMMARY &s) {
     SetTableColumns(pPeriod, P_PERIOD_TABLE, texts.data(), static_cast<int>(texts.size()));
 }
 
+// Which categories count as work and the weekly limits; the preferences set them.
+WEEK_RULES g_week_rules = Week_Rules_Default();
+
+// Row colours: a holiday, a week over the normal hours, a week over the maximum.
+constexpr int kHolidayRow = 0xFDE7E7;
+constexpr int kOverNormalRow = 0xFFF0C8;
+constexpr int kOverMaxRow = 0xF6B7B7;
+
 SUMMARY_NOW Now(void) {
     time_t now = PlatformTime(nullptr);
     struct tm *local = PlatformLocalTime(&now);
@@ -87,6 +100,56 @@ std::string Share_Text(int64_t part, int64_t span) {
 
 std::string Day_Label(const SUMMARY_DATE &date) {
     return Summary_Format_Date(date) + " (" + Summary_Weekday_Name[Summary_Weekday(date)] + ")";
+}
+
+} // namespace
+
+HOLIDAYS Load_Program_Holidays(void) {
+    HOLIDAYS holidays;
+    char path[1024] = "";
+    if (GetProgramDataFile(HOLIDAYS_SHIPPED_FILE, path, sizeof path) == 0)
+        Holidays_Load(path, &holidays);
+    char settings[1024] = "";
+    if (GetSettingsDir(settings, sizeof settings) == 0 && settings[0] != '\0' &&
+        MakePathname(settings, HOLIDAYS_USER_FILE, path, sizeof path) == 0)
+        Holidays_Load(path, &holidays);
+    return holidays;
+}
+
+namespace {
+
+const SUMMARY_WORK_WEEK *Work_Week_Of(const SUMMARY_DATE &date) {
+    const int64_t n = Summary_Day_Number(date);
+    for (const SUMMARY_WORK_WEEK &week : view.summary.work_weeks)
+        if (Summary_Day_Number(week.from) <= n && n <= Summary_Day_Number(week.to))
+            return &week;
+    return nullptr;
+}
+
+// "근무 45:00:00, 40시간 초과 5:00:00, 52시간 초과 0:00:00, 근무일 5일"
+std::string Work_Week_Text(const SUMMARY_WORK_WEEK &week) {
+    const SUMMARY &s = view.summary;
+    return "근무 " + Summary_HMS(week.work_seconds) + ", " + std::to_string(s.normal_hours) +
+           "시간 초과 " + Summary_HMS(week.over_normal_seconds) + ", " +
+           std::to_string(s.max_hours) + "시간 초과 " + Summary_HMS(week.over_max_seconds) +
+           ", 근무일 " + std::to_string(week.workdays) + "일";
+}
+
+int Work_Week_Color(const SUMMARY_WORK_WEEK &week) {
+    return week.over_max_seconds > 0      ? kOverMaxRow
+           : week.over_normal_seconds > 0 ? kOverNormalRow
+                                          : -1;
+}
+
+void Mark_Row(int color, const std::string &tooltip) {
+    int row = 0;
+    GetNumTableRows(pPeriod, P_PERIOD_TABLE, &row);
+    // date, each group, 누적, 손실, 총시간, each group's share
+    const int columns = static_cast<int>(2 * view.shown.groups.size()) + 4;
+    for (int c = 1; color >= 0 && c <= columns; ++c)
+        SetTableCellBackground(pPeriod, P_PERIOD_TABLE, MakePoint(c, row), color);
+    if (!tooltip.empty())
+        SetTableCellTooltip(pPeriod, P_PERIOD_TABLE, MakePoint(1, row), tooltip.c_str());
 }
 
 void Put_Row(const std::string &label, const std::vector<int64_t> &groups, int64_t accumulated,
@@ -121,6 +184,8 @@ void Fill_Table(const std::vector<SUMMARY_WEEK> &weeks) {
         for (size_t i = week.first; i < week.end; ++i) {
             const SUMMARY_DAY &d = s.days[i];
             std::string label = Day_Label(d.date);
+            if (!d.holiday.empty())
+                label += " " + d.holiday;
             if (d.open_items > 0 || d.past_midnight_items > 0)
                 label += " *";
             std::vector<int64_t> groups(s.groups.size());
@@ -128,17 +193,26 @@ void Fill_Table(const std::vector<SUMMARY_WEEK> &weeks) {
                 groups[g] = Summary_Day_Group(d, g);
             Put_Row(label, groups, d.figures.accumulated, d.figures.lost, d.figures.span,
                     Summary_Day_Number(d.date));
+            if (!d.holiday.empty())
+                Mark_Row(kHolidayRow, d.holiday);
         }
+        const SUMMARY_WORK_WEEK *work = Work_Week_Of(s.days[week.first].date);
         if (weeks.size() > 1) {
             const SUMMARY_DATE sunday =
                 Summary_Date_Of_Day_Number(Summary_Day_Number(week.monday) + 6);
             Put_Totals("주 합계 " + Summary_Format_Date(week.monday).substr(5) + " ~ " +
                            Summary_Format_Date(sunday).substr(5),
                        week.totals);
+            if (work != nullptr)
+                Mark_Row(Work_Week_Color(*work), Work_Week_Text(*work));
         }
     }
     const SUMMARY_TOTALS total = Summary_Totals(s);
     Put_Totals("합계 (" + std::to_string(total.days) + "일)", total);
+    // A range of one week has no week row: its total row stands for the week.
+    if (weeks.size() == 1 && !s.days.empty())
+        if (const SUMMARY_WORK_WEEK *work = Work_Week_Of(s.days.front().date))
+            Mark_Row(Work_Week_Color(*work), Work_Week_Text(*work));
     Put_Totals("하루 평균", Summary_Average(total));
 }
 
@@ -147,11 +221,31 @@ double Hours(int64_t seconds) {
     return seconds > 0 ? static_cast<double>(seconds) / 3600.0 : 0.0;
 }
 
+// A bar's tooltip: what it stands for, then its figures per column and their sum.
+std::string Bar_Tip(const std::string &title, const std::vector<int64_t> &groups) {
+    const SUMMARY &s = view.shown;
+    std::string tip = title;
+    int64_t all = 0;
+    for (size_t g = 0; g < groups.size() && g < s.groups.size(); ++g) {
+        tip += "\n" + Summary_Group_Label(s, g) + " " + Summary_HMS(groups[g]);
+        all += groups[g];
+    }
+    return tip + "\n합계 " + Summary_HMS(all);
+}
+
+std::string Bar_Tip(const std::string &title, const SUMMARY_DAY &day) {
+    std::vector<int64_t> groups(view.shown.groups.size());
+    for (size_t g = 0; g < groups.size(); ++g)
+        groups[g] = Summary_Day_Group(day, g);
+    return Bar_Tip(title, groups);
+}
+
 void Fill_Chart(const std::vector<SUMMARY_WEEK> &weeks) {
     const SUMMARY &s = view.shown;
     const int64_t first = Summary_Day_Number(s.from);
     const int64_t last = Summary_Day_Number(s.to);
-    const bool by_day = last - first + 1 <= kMostDayBars;
+    const bool by_day = last - first + 1 <= kMostDayBars && !view.weekly;
+    std::vector<std::string> tips;
     const bool one_year = s.from.year == s.to.year;
     std::vector<std::string> labels;
     std::vector<std::vector<double>> values(s.groups.size());
@@ -167,6 +261,10 @@ void Fill_Chart(const std::vector<SUMMARY_WEEK> &weeks) {
             const bool has = next < s.days.size() && Summary_Day_Number(s.days[next].date) == n;
             for (size_t g = 0; g < s.groups.size(); ++g)
                 values[g].push_back(has ? Hours(Summary_Day_Group(s.days[next], g)) : 0.0);
+            std::string title = Day_Label(date);
+            if (const std::string *holiday = Holiday_Name(view.holidays, date))
+                title += " " + *holiday;
+            tips.push_back(has ? Bar_Tip(title, s.days[next]) : title + "\n기록 없음");
             next += has ? 1 : 0;
         }
     } else {
@@ -174,6 +272,15 @@ void Fill_Chart(const std::vector<SUMMARY_WEEK> &weeks) {
             labels.push_back(label_of(week.monday) + "~");
             for (size_t g = 0; g < s.groups.size(); ++g)
                 values[g].push_back(Hours(week.totals.groups[g]));
+            const SUMMARY_DATE sunday =
+                Summary_Date_Of_Day_Number(Summary_Day_Number(week.monday) + 6);
+            std::string tip = Bar_Tip("주 " + Summary_Format_Date(week.monday) + " ~ " +
+                                          Summary_Format_Date(sunday),
+                                      week.totals.groups);
+            const bool cut = Summary_Day_Number(week.monday) < first;
+            if (const SUMMARY_WORK_WEEK *work = Work_Week_Of(cut ? s.from : week.monday))
+                tip += "\n" + Work_Week_Text(*work);
+            tips.push_back(tip);
         }
     }
     std::vector<const char *> texts;
@@ -183,6 +290,29 @@ void Fill_Chart(const std::vector<SUMMARY_WEEK> &weeks) {
     for (size_t g = 0; g < s.groups.size(); ++g)
         AddBarChartSeries(pPeriod, P_PERIOD_CHART, Summary_Group_Label(s, g).c_str(),
                           values[g].data(), static_cast<int>(values[g].size()), Group_Color(s, g));
+    std::vector<const char *> tip_texts;
+    for (const std::string &tip : tips)
+        tip_texts.push_back(tip.c_str());
+    SetBarChartTooltips(pPeriod, P_PERIOD_CHART, tip_texts.data(),
+                        static_cast<int>(tip_texts.size()));
+    SetBarChartValueTitle(pPeriod, P_PERIOD_CHART, "시간");
+    // A week's bar stands against the weekly limits, 업무 at its foot. By tag no part of the bar
+    // is the work time, so lines there would compare the wrong thing.
+    if (!by_day && s.grouping == SUMMARY_BY_CATEGORY) {
+        const double levels[] = {static_cast<double>(s.normal_hours),
+                                 static_cast<double>(s.max_hours)};
+        const std::string normal = std::to_string(s.normal_hours) + "시간",
+                          most = std::to_string(s.max_hours) + "시간";
+        const char *names[] = {normal.c_str(), most.c_str()};
+        SetBarChartLines(pPeriod, P_PERIOD_CHART, levels, names, 2);
+    }
+}
+
+std::string Week_Categories_Text(void) {
+    std::string names;
+    for (const std::string &name : g_week_rules.work_categories)
+        names += (names.empty() ? "" : ", ") + name;
+    return names;
 }
 
 void Fill_Notes(void) {
@@ -200,6 +330,31 @@ void Fill_Notes(void) {
                 "개 (태그마다의 시간은 CSV나 JSON으로 내보내 볼 수 있습니다)\n\n";
     text +=
         "기록이 있는 날: " + std::to_string(total.days) + "일 / " + std::to_string(days) + "일\n";
+    text += "\n주별 근무 시간 (" + Week_Categories_Text() + ")\n";
+    for (const SUMMARY_WORK_WEEK &week : s.work_weeks) {
+        text += "  " + Summary_Format_Date(week.from).substr(5) + " ~ " +
+                Summary_Format_Date(week.to).substr(5) + " " + Summary_HMS(week.work_seconds);
+        if (week.over_max_seconds > 0)
+            text += " (" + std::to_string(s.max_hours) + "시간 초과 " +
+                    Summary_HMS(week.over_max_seconds) + ")";
+        else if (week.over_normal_seconds > 0)
+            text += " (" + std::to_string(s.normal_hours) + "시간 초과 " +
+                    Summary_HMS(week.over_normal_seconds) + ")";
+        text += ", 근무일 " + std::to_string(week.workdays) + "일\n";
+    }
+    std::string days_off;
+    for (int64_t n = Summary_Day_Number(s.from); n <= Summary_Day_Number(s.to); ++n)
+        if (const std::string *name = Holiday_Name(view.holidays, Summary_Date_Of_Day_Number(n)))
+            days_off += "  " + Day_Label(Summary_Date_Of_Day_Number(n)) + " " + *name + "\n";
+    if (!days_off.empty())
+        text += "\n공휴일:\n" + days_off;
+    if (!view.holidays.problems.empty()) {
+        text += "\n공휴일 파일에서 건너뛴 줄:\n";
+        for (const HOLIDAY_PROBLEM &p : view.holidays.problems)
+            text += "  " + Path_For_Display(p.file) +
+                    (p.line > 0 ? ":" + std::to_string(p.line) : std::string()) + ": " + p.reason +
+                    "\n";
+    }
     text += Summary_Notes_Text(s);
     ResetTextBox(pPeriod, P_PERIOD_NOTES, text.c_str());
 }
@@ -224,6 +379,8 @@ void Refresh(void) {
                      ("폴더를 읽을 수 없습니다: " + std::string(std::strerror(reason))).c_str());
         return;
     }
+    view.holidays = Load_Program_Holidays();
+    Summary_Add_Calendar(&view.summary, view.holidays, g_week_rules);
     view.shown = Summary_Shown_Groups(view.summary);
     const std::vector<SUMMARY_WEEK> weeks = Summary_Weeks(view.shown);
     SetCtrlAttribute(pPeriod, P_PERIOD_TABLE, ATTR_VISIBLE, 0);
@@ -238,6 +395,7 @@ bool Load_Panel(void) {
     if (pPeriod > 0 && GetPanelAttribute(pPeriod, ATTR_VISIBLE, &visible) >= 0)
         return true;
     pPeriod = LoadPanel(0, HOURBOOK_UIR, P_PERIOD);
+    view.weekly = false;
     if (pPeriod > 0)
         return true;
     pPeriod = 0;
@@ -277,7 +435,47 @@ void Export(bool csv) {
                                  .c_str());
 }
 
+// The week to report: the one holding today when the range does, else the range's last.
+SUMMARY_DATE Report_Week_Day(void) {
+    const SUMMARY &s = view.summary;
+    const SUMMARY_DATE today = Today_By_Clock();
+    const int64_t n = Summary_Day_Number(today);
+    return Summary_Day_Number(s.from) <= n && n <= Summary_Day_Number(s.to) ? today : s.to;
+}
+
+void Copy_Week_Report(void) {
+    const SUMMARY_DATE day = Report_Week_Day();
+    const std::string text =
+        Week_Report_Text(view.folder.c_str(), day, view.holidays, g_week_rules, Now());
+    const int64_t monday = Summary_Day_Number(day) - Summary_Weekday(day);
+    const std::string week = Summary_Format_Date(Summary_Date_Of_Day_Number(monday)).substr(5) +
+                             " ~ " +
+                             Summary_Format_Date(Summary_Date_Of_Day_Number(monday + 6)).substr(5);
+    if (CopyTextToClipboard(text.c_str()) == 0)
+        SetCtrlVal(
+            pPeriod, P_PERIOD_FOLDER,
+            ("주간 보고(" + week + ")를 복사했습니다. 메일이나 메신저에 붙여 넣으세요.").c_str());
+    else
+        MessagePopup("정보", "클립보드에 복사하지 못했습니다.");
+}
+
 } // namespace
+
+void Period_Set_Week_Rules(const WEEK_RULES &rules) {
+    g_week_rules = rules;
+    Week_Rules_Check(&g_week_rules);
+    Period_Follow_Main_Window();
+}
+
+const WEEK_RULES &Period_Week_Rules(void) {
+    return g_week_rules;
+}
+
+void Period_Follow_Main_Window(void) {
+    int visible = 0;
+    if (pPeriod > 0 && GetPanelAttribute(pPeriod, ATTR_VISIBLE, &visible) >= 0 && visible)
+        Refresh();
+}
 
 void Show_Period_Report(const SUMMARY_DATE &from, const SUMMARY_DATE &to) {
     if (!Load_Panel())
@@ -295,6 +493,8 @@ void Register_Period_Callbacks(void) {
     RegisterCtrlCallback("PeriodTableCB", PeriodTableCB);
     RegisterCtrlCallback("cmdPeriodExport", cmdPeriodExport);
     RegisterCtrlCallback("cmdPeriodGrouping", cmdPeriodGrouping);
+    RegisterCtrlCallback("cmdPeriodWeekReport", cmdPeriodWeekReport);
+    RegisterCtrlCallback("cmdPeriodWeekly", cmdPeriodWeekly);
 }
 
 // Opened again, the window keeps the range the user last looked at, with the files as they
@@ -385,5 +585,20 @@ int cmdPeriodGrouping(int, int control, int event, void *, int, int) {
         return 0;
     view.grouping = control == P_PERIOD_BY_TAG ? SUMMARY_BY_TAG : SUMMARY_BY_CATEGORY;
     Refresh();
+    return 0;
+}
+
+int cmdPeriodWeekReport(int, int, int event, void *, int, int) {
+    if (event == EVENT_COMMIT)
+        Copy_Week_Report();
+    return 0;
+}
+
+// A bar a day or a bar a week, for ranges short enough to draw by day.
+int cmdPeriodWeekly(int, int, int event, void *, int, int) {
+    if (event != EVENT_COMMIT)
+        return 0;
+    view.weekly = !view.weekly;
+    Fill_Chart(Summary_Weeks(view.shown));
     return 0;
 }

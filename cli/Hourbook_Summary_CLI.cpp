@@ -7,10 +7,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <dirent.h>
 #include <string>
 
+#include "Hourbook_Holidays.h"
 #include "Hourbook_Summary.h"
 #include "Hourbook_Summary_Export.h"
+#include "Hourbook_WeekReport.h"
+#include "Hourbook_Weeks.h"
 #include "userdirs.h"
 
 namespace {
@@ -20,6 +24,7 @@ const char *const kName = "hourbook-summary";
 const char *const kHelp =
     "사용법: hourbook-summary [기간] [--dir 폴더] [--by category|tag]\n"
     "                         [--format text|csv|json] [--excel]\n"
+    "       hourbook-summary --report week [--week [--last] | --from YYYY-MM-DD] [--dir 폴더]\n"
     "\n"
     "Hourbook의 날짜별 파일(HB_YYYYMMDD.dat)을 기간으로 모아 하루마다 업무, 교회, 가정,\n"
     "기타, 누적, 손실, 총시간을 일일 보고서와 같은 방식으로 계산하고, 합계와 하루 평균을\n"
@@ -42,16 +47,25 @@ const char *const kHelp =
     "                      text(기본): 읽기 쉬운 표, 주별 소계, 합계, 하루 평균, 비율\n"
     "                      (--by tag: 가장 큰 태그 8개와 나머지를 모은 '그 밖의 태그')\n"
     "                      csv: 하루에 한 줄과 합계 줄\n"
-    "                      (--by tag: 날짜,태그,초,h:mm:ss로 날짜와 태그마다 한 줄)\n"
+    "                      (--by tag: 날짜,태그,초,h:mm:ss로 날짜와 태그마다 한 줄;\n"
+    "                      공휴일과 주별 근무 시간은 text나 json에 나옵니다)\n"
     "                      json: 날짜별 값, 합계, 비율, 하루 평균, 읽지 못한 파일과 이유\n"
     "  --excel             CSV 앞에 바이트 순서 표시(BOM)를 붙여 스프레드시트 프로그램이\n"
     "                      한글을 바르게 읽게 합니다 (--format csv를 뜻합니다)\n"
+    "  --report week       주간 업무 보고: 그 주(--from 날짜가 든 주, 주지 않으면 이번 주)의\n"
+    "                      날마다 분류별 내용과 시간, 주간 합계와 주 40/52시간 대비.\n"
+    "                      메일이나 메신저에 붙여 넣을 수 있는 텍스트입니다\n"
     "  --help              이 도움말\n"
     "\n"
     "출력은 UTF-8입니다. 시간은 초와 h:mm:ss로 함께 씁니다. 끝 시각이 없는 항목은 오늘\n"
     "파일에서는 지금까지, 다른 날에는 0으로 계산하고 표시합니다. 끝이 시작보다 이른 항목은\n"
     "자정을 넘긴 것으로 보고 끝에 24시간을 더합니다. 읽지 못한 파일은 이유와 함께 알리고\n"
     "건너뜁니다.\n"
+    "\n"
+    "공휴일은 함께 설치된 holidays_kr.tsv에서, 자기 쉬는 날은 설정 폴더(이 프로그램의\n"
+    "폴더에 쓸 수 있고 설치된 트리가 아니면 그 폴더, 아니면 $XDG_CONFIG_HOME/hourbook)의\n"
+    "holidays.tsv에서 읽습니다 (한 줄에 YYYY-MM-DD<탭>이름, UTF-8). 주별로 업무 시간과\n"
+    "40시간·52시간을 넘은 시간, 공휴일이 아닌 평일 수(근무일)를 보여 줍니다.\n"
     "\n"
     "종료 상태: 0 완료, 1 폴더를 읽거나 출력을 쓸 수 없음, 2 잘못된 인자\n"
     "\n"
@@ -84,6 +98,27 @@ std::string Default_Folder() {
     return userdirs::dataDirPath(userdirs::runningProgramDir());
 }
 
+// The shipped list beside the program or in the installed tree's shared data, then the
+// user's own days off beside the settings. A line that does not read is told and skipped.
+HOLIDAYS Load_Holidays() {
+    HOLIDAYS holidays;
+    const std::string program = userdirs::runningProgramDir();
+    if (!program.empty() &&
+        Holidays_Load((program + "/" HOLIDAYS_SHIPPED_FILE).c_str(), &holidays) == 0)
+        Holidays_Load((userdirs::sharedDataDir(program) + "/" HOLIDAYS_SHIPPED_FILE).c_str(),
+                      &holidays);
+    const std::string settings = userdirs::configDirPath(program);
+    if (!settings.empty())
+        Holidays_Load((settings + "/" HOLIDAYS_USER_FILE).c_str(), &holidays);
+    for (const HOLIDAY_PROBLEM &p : holidays.problems) {
+        std::fprintf(stderr, "%s: %s", kName, p.file.c_str());
+        if (p.line > 0)
+            std::fprintf(stderr, ":%d", p.line);
+        Say(stderr, ": " + p.reason + " (건너뜀)\n");
+    }
+    return holidays;
+}
+
 struct Options {
     const char *from = nullptr;
     const char *to = nullptr;
@@ -93,6 +128,7 @@ struct Options {
     const char *dir = nullptr;
     SummaryGrouping by = SUMMARY_BY_CATEGORY;
     const char *format = nullptr;
+    const char *report = nullptr;
     bool excel = false;
     bool help = false;
 };
@@ -115,7 +151,7 @@ Bad Parse(int argc, char **argv, Options *o) {
             arg.resize(equals);
         }
         const bool takes_value = arg == "--from" || arg == "--to" || arg == "--dir" ||
-                                 arg == "--by" || arg == "--format";
+                                 arg == "--by" || arg == "--format" || arg == "--report";
         const bool flag = arg == "--week" || arg == "--month" || arg == "--year" ||
                           arg == "--last" || arg == "--excel" || arg == "--help" || arg == "-h";
         if (!takes_value && !flag)
@@ -132,6 +168,7 @@ Bad Parse(int argc, char **argv, Options *o) {
                             : arg == "--to"     ? &o->to
                             : arg == "--dir"    ? &o->dir
                             : arg == "--format" ? &o->format
+                            : arg == "--report" ? &o->report
                                                 : nullptr;
         if (slot != nullptr) {
             if (*slot != nullptr)
@@ -174,6 +211,12 @@ Bad Parse(int argc, char **argv, Options *o) {
         return {"--format에는 text, csv 또는 json을 씁니다: ", o->format};
     if (o->excel && o->format != nullptr && std::strcmp(o->format, "csv") != 0)
         return {"--excel은 CSV 출력에만 씁니다", ""};
+    if (o->report != nullptr && std::strcmp(o->report, "week") != 0)
+        return {"--report에는 week를 씁니다: ", o->report};
+    if (o->report != nullptr && (o->format != nullptr || o->excel || o->to != nullptr))
+        return {"--report week는 텍스트 한 주만 씁니다 (--format, --excel, --to 없이)", ""};
+    if (o->report != nullptr && o->periods == 1 && o->period != SUMMARY_PERIOD_WEEK)
+        return {"--report week에는 --week 또는 --from으로 주를 고릅니다", ""};
     return {"", ""};
 }
 
@@ -205,6 +248,30 @@ int main(int argc, char **argv) {
     }
 
     const std::string dir = o.dir != nullptr ? o.dir : Default_Folder();
+    const HOLIDAYS holidays = Load_Holidays();
+    const WEEK_RULES rules = Week_Rules_Default();
+    if (o.report != nullptr) {
+        // A folder that cannot be read is an error here too, not a week without records.
+        if (DIR *folder = opendir(dir.c_str())) {
+            closedir(folder);
+        } else {
+            const int reason = errno;
+            std::fprintf(stderr, "%s: ", kName);
+            Say(stderr, "폴더를 읽을 수 없습니다: ");
+            std::fprintf(stderr, "%s: %s\n", dir.c_str(), std::strerror(reason));
+            return 1;
+        }
+        const std::string text = Week_Report_Text(dir.c_str(), from, holidays, rules, now);
+        // Items' texts are the user's own, but a day file may come from anywhere.
+        if (std::fputs(Summary_Terminal_Safe(Summary_UTF8(text)).c_str(), stdout) < 0 ||
+            std::fflush(stdout) != 0) {
+            std::fprintf(stderr, "%s: ", kName);
+            Say(stderr, "출력을 쓸 수 없습니다: ");
+            std::fprintf(stderr, "%s\n", std::strerror(errno));
+            return 1;
+        }
+        return 0;
+    }
     SUMMARY summary;
     if (Summarize_Days(dir.c_str(), from, to, o.by, now, &summary) != 0) {
         const int reason = errno;
@@ -213,6 +280,8 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "%s: %s\n", dir.c_str(), std::strerror(reason));
         return 1;
     }
+
+    Summary_Add_Calendar(&summary, holidays, rules);
 
     const std::string format = o.format != nullptr ? o.format : o.excel ? "csv" : "text";
     bool written;

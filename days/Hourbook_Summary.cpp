@@ -112,6 +112,17 @@ void Add_To_Group(SUMMARY_DAY *day, size_t group, int64_t seconds) {
     day->groups.push_back(SUMMARY_GROUP_TIME{group, seconds});
 }
 
+void Add_Category_Time(std::vector<std::pair<std::string, int64_t>> *categories,
+                       const TASK_ITEM &item, int64_t seconds) {
+    const std::string text(item.category, strnlen(item.category, sizeof item.category));
+    for (auto &category : *categories)
+        if (category.first == text) {
+            category.second += seconds;
+            return;
+        }
+    categories->emplace_back(text, seconds);
+}
+
 } // namespace
 
 int Summarize_Days(const char *folder, const SUMMARY_DATE &from, const SUMMARY_DATE &to,
@@ -171,6 +182,7 @@ int Summarize_Days(const char *folder, const SUMMARY_DATE &from, const SUMMARY_D
                 ++day.open_items;
             if (t.past_midnight)
                 ++day.past_midnight_items;
+            Add_Category_Time(&day.categories, item, t.duration);
             if (grouping == SUMMARY_BY_TAG)
                 Add_To_Group(&day, tags.of(item.tag, sizeof item.tag), t.duration);
         }
@@ -220,6 +232,10 @@ SUMMARY Summary_Shown_Groups(const SUMMARY &summary) {
     shown.to = summary.to;
     shown.grouping = summary.grouping;
     shown.skipped = summary.skipped;
+    // The weeks' work time comes from the categories, which folding tags leaves alone.
+    shown.work_weeks = summary.work_weeks;
+    shown.normal_hours = summary.normal_hours;
+    shown.max_hours = summary.max_hours;
     for (size_t i = 0; i < largest.size(); ++i) {
         column[largest[i]] = i;
         shown.groups.push_back(summary.groups[largest[i]]);

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Hourbook_Calendar.h"
@@ -45,6 +46,11 @@ struct SUMMARY_DAY {
     std::vector<SUMMARY_GROUP_TIME> groups;
     int open_items;          // items without an end counted 0 (days other than today)
     int past_midnight_items; // items whose end counted 24 hours later
+    // Seconds per category text exactly as the items hold it (CP949), in the order met, so
+    // that any set of categories can be counted as work, whatever the grouping; and the day's
+    // holiday name (CP949, empty on other days), which Summary_Add_Calendar fills in.
+    std::vector<std::pair<std::string, int64_t>> categories;
+    std::string holiday;
 };
 
 // A day file in range that did not read: result is Open_Hourbook_Data's (0, -1 ... -4, -4
@@ -53,6 +59,19 @@ struct SUMMARY_SKIPPED {
     SUMMARY_DATE date;
     std::string file_name;
     int result;
+};
+
+// One week (Monday to Sunday, cut to the summary's range) against the weekly working-time
+// limits: the work time, the time over the normal and over the maximum hours, and the days
+// that were to be worked (weekdays that are no holiday).
+struct SUMMARY_WORK_WEEK {
+    SUMMARY_DATE from;
+    SUMMARY_DATE to;
+    bool partial; // the range cuts the week: fewer than its seven days are counted
+    int64_t work_seconds;
+    int64_t over_normal_seconds;
+    int64_t over_max_seconds;
+    int workdays;
 };
 
 struct SUMMARY {
@@ -68,6 +87,11 @@ struct SUMMARY {
     // Only in Summary_Shown_Groups' view: the last column adds up the tags that have no column
     // of their own, and this many tags are in it.
     size_t other_tags = 0;
+    // The weeks against the working-time limits, with the limits they were measured by;
+    // empty until Summary_Add_Calendar (Hourbook_Weeks.h) is called.
+    std::vector<SUMMARY_WORK_WEEK> work_weeks;
+    int normal_hours = 0;
+    int max_hours = 0;
 };
 
 // Reads every file of folder named HB_YYYYMMDD.dat (a valid date, from..to inclusive) with the

@@ -234,14 +234,15 @@ std::string One_Line(std::string cell) {
 }
 
 struct TextTable {
-    std::vector<std::vector<std::string>> rows; // CP949 cells; an empty row is a rule
+    // CP949 cells; an empty row is a rule, a row of one cell a note that spans the columns.
+    std::vector<std::vector<std::string>> rows;
 
     // CP949 takes as many bytes as a terminal takes columns (two for Hangul, one for ASCII),
     // so padding by bytes lines the columns up.
     std::string render() const {
         std::vector<size_t> width;
         for (const auto &row : rows)
-            for (size_t c = 0; c < row.size(); ++c) {
+            for (size_t c = 0; row.size() > 1 && c < row.size(); ++c) {
                 if (width.size() <= c)
                     width.resize(c + 1, 0);
                 width[c] = std::max(width[c], row[c].size());
@@ -253,6 +254,10 @@ struct TextTable {
         for (const auto &row : rows) {
             if (row.empty()) {
                 out += std::string(total > 2 ? total - 2 : 0, '-') + "\n";
+                continue;
+            }
+            if (row.size() == 1) {
+                out += row[0] + "\n";
                 continue;
             }
             std::string line;
@@ -277,11 +282,37 @@ std::string Date_With_Weekday(const SUMMARY_DATE &date) {
     return Summary_Format_Date(date) + " (" + Weekday(date) + ")";
 }
 
+// ---- weeks against the limits (when the summary has them)
+
+bool Has_Calendar(const SUMMARY &summary) {
+    return summary.normal_hours > 0;
+}
+
+const SUMMARY_WORK_WEEK *Work_Week_Of(const SUMMARY &summary, const SUMMARY_DATE &date) {
+    const int64_t n = Summary_Day_Number(date);
+    for (const SUMMARY_WORK_WEEK &week : summary.work_weeks)
+        if (Summary_Day_Number(week.from) <= n && n <= Summary_Day_Number(week.to))
+            return &week;
+    return nullptr;
+}
+
+// "근무 41:30:00 (40시간 초과 1:30:00, 52시간 초과 0:00:00), 근무일 4일"
+std::string Work_Week_Text(const SUMMARY &summary, const SUMMARY_WORK_WEEK &week) {
+    return "근무 " + Summary_HMS(week.work_seconds) + " (" + Number(summary.normal_hours) +
+           "시간 초과 " + Summary_HMS(week.over_normal_seconds) + ", " + Number(summary.max_hours) +
+           "시간 초과 " + Summary_HMS(week.over_max_seconds) + "), 근무일 " +
+           Number(week.workdays) + "일";
+}
+
 } // namespace
 
 std::string Summary_UTF8(const std::string &cp949) {
     Utf8 convert;
     return convert(cp949);
+}
+
+std::string Summary_Terminal_Safe(const std::string &utf8) {
+    return Terminal_Safe(utf8);
 }
 
 bool Summary_Write_CSV(FILE *out, const SUMMARY &summary, bool bom) {
@@ -301,22 +332,49 @@ bool Summary_Write_CSV(FILE *out, const SUMMARY &summary, bool bom) {
         }
         return ok && std::fflush(out) == 0 && !std::ferror(out);
     }
-    std::string head = utf8("날짜,요일");
+    // With the calendar, a holiday column after the weekday, and after each week's days a
+    // week row whose last columns hold the work time against the limits.
+    const bool calendar = Has_Calendar(summary);
+    std::string head = utf8(calendar ? "날짜,요일,공휴일" : "날짜,요일");
     for (const std::string &label : Time_Labels(summary))
         head += "," + Csv_Cell(utf8(label + " (초)")) + "," + Csv_Cell(utf8(label));
-    head += utf8(",끝나지 않은 항목,자정을 넘긴 항목\r\n");
-    ok = ok && Put(out, head);
-    for (const SUMMARY_DAY &day : summary.days) {
-        const std::string row = Summary_Format_Date(day.date) + "," + utf8(Weekday(day.date)) +
-                                Csv_Times(Day_Times(day, summary.groups.size())) + "," +
-                                Number(day.open_items) + "," + Number(day.past_midnight_items) +
-                                "\r\n";
+    head += utf8(",끝나지 않은 항목,자정을 넘긴 항목");
+    if (calendar) {
+        const std::string normal = Number(summary.normal_hours) + "시간 초과";
+        const std::string most = Number(summary.max_hours) + "시간 초과";
+        head += utf8(",주 근무 (초),주 근무," + normal + " (초)," + normal + "," + most + " (초)," +
+                     most + ",근무일");
+    }
+    ok = ok && Put(out, head + "\r\n");
+    const std::vector<SUMMARY_WEEK> weeks = Summary_Weeks(summary);
+    for (const SUMMARY_WEEK &week : weeks) {
+        for (size_t i = week.first; i < week.end; ++i) {
+            const SUMMARY_DAY &day = summary.days[i];
+            std::string row = Summary_Format_Date(day.date) + "," + utf8(Weekday(day.date));
+            if (calendar)
+                row += "," + Csv_Cell(utf8(day.holiday));
+            row += Csv_Times(Day_Times(day, summary.groups.size())) + "," + Number(day.open_items) +
+                   "," + Number(day.past_midnight_items);
+            if (calendar)
+                row += ",,,,,,,";
+            ok = ok && Put(out, row + "\r\n");
+        }
+        const SUMMARY_WORK_WEEK *work =
+            calendar ? Work_Week_Of(summary, summary.days[week.first].date) : nullptr;
+        if (work == nullptr)
+            continue;
+        const std::string row =
+            utf8("주 합계,") + Summary_Format_Date(work->from) + "~" +
+            Summary_Format_Date(work->to) + "," + Csv_Times(Total_Times(week.totals)) + "," +
+            Number(week.totals.open_items) + "," + Number(week.totals.past_midnight_items) +
+            Csv_Times({work->work_seconds, work->over_normal_seconds, work->over_max_seconds}) +
+            "," + Number(work->workdays) + "\r\n";
         ok = ok && Put(out, row);
     }
     const SUMMARY_TOTALS totals = Summary_Totals(summary);
-    ok = ok &&
-         Put(out, utf8("합계,") + Csv_Times(Total_Times(totals)) + "," + Number(totals.open_items) +
-                      "," + Number(totals.past_midnight_items) + "\r\n");
+    ok = ok && Put(out, utf8(calendar ? "합계,," : "합계,") + Csv_Times(Total_Times(totals)) + "," +
+                            Number(totals.open_items) + "," + Number(totals.past_midnight_items) +
+                            (calendar ? ",,,,,,," : "") + "\r\n");
     return ok && std::fflush(out) == 0 && !std::ferror(out);
 }
 
@@ -341,6 +399,8 @@ bool Summary_Write_JSON(FILE *out, const SUMMARY &summary) {
             Summary_Format_Date(day.date) +
             "\",\n      \"weekday\": " + Json_String(utf8(Weekday(day.date))) +
             ",\n      \"file\": \"" + Summary_Day_File_Name(day.date) + "\",\n" +
+            (day.holiday.empty() ? std::string()
+                                 : "      \"holiday\": " + Json_String(utf8(day.holiday)) + ",\n") +
             Json_Day_Times(names, day) + ",\n      \"open_items\": " + Number(day.open_items) +
             ",\n      \"past_midnight_items\": " + Number(day.past_midnight_items) + "\n    }";
         ok = ok && Put(out, text);
@@ -348,6 +408,21 @@ bool Summary_Write_JSON(FILE *out, const SUMMARY &summary) {
     const SUMMARY_TOTALS totals = Summary_Totals(summary);
     const SUMMARY_TOTALS average = Summary_Average(totals);
     std::string tail = std::string(summary.days.empty() ? "" : "\n  ") + "],\n";
+    if (Has_Calendar(summary)) {
+        tail += "  \"normal_hours\": " + Number(summary.normal_hours) +
+                ",\n  \"max_hours\": " + Number(summary.max_hours) + ",\n  \"weeks\": [";
+        for (size_t i = 0; i < summary.work_weeks.size(); ++i) {
+            const SUMMARY_WORK_WEEK &w = summary.work_weeks[i];
+            tail += std::string(i ? "," : "") + "\n    {\"from\": \"" +
+                    Summary_Format_Date(w.from) + "\", \"to\": \"" + Summary_Format_Date(w.to) +
+                    "\", \"partial\": " + (w.partial ? "true" : "false") +
+                    ", \"work_seconds\": " + Number(w.work_seconds) +
+                    ", \"over_40_seconds\": " + Number(w.over_normal_seconds) +
+                    ", \"over_52_seconds\": " + Number(w.over_max_seconds) +
+                    ", \"workdays\": " + Number(w.workdays) + "}";
+        }
+        tail += std::string(summary.work_weeks.empty() ? "" : "\n  ") + "],\n";
+    }
     tail += "  \"totals\": {\n    \"days\": " + Number(totals.days) + ",\n" +
             Json_Times(names, Total_Times(totals), "    ", true) +
             ",\n    \"open_items\": " + Number(totals.open_items) +
@@ -383,7 +458,9 @@ bool Summary_Write_Text(FILE *out, const SUMMARY &all) {
     const size_t groups = summary.groups.size();
     for (const SUMMARY_WEEK &week : weeks) {
         for (size_t i = week.first; i < week.end; ++i) {
-            std::vector<std::string> row{Date_With_Weekday(summary.days[i].date)};
+            const SUMMARY_DAY &day = summary.days[i];
+            std::vector<std::string> row{Date_With_Weekday(day.date) +
+                                         (day.holiday.empty() ? "" : " " + day.holiday)};
             for (const std::string &cell : Text_Times(Day_Times(summary.days[i], groups)))
                 row.push_back(cell);
             table.rows.push_back(row);
@@ -393,8 +470,13 @@ bool Summary_Write_Text(FILE *out, const SUMMARY &all) {
             for (const std::string &cell : Text_Times(Total_Times(week.totals)))
                 row.push_back(cell);
             table.rows.push_back(row);
-            table.rows.push_back({});
         }
+        const SUMMARY_WORK_WEEK *work =
+            Has_Calendar(summary) ? Work_Week_Of(summary, summary.days[week.first].date) : nullptr;
+        if (work != nullptr)
+            table.rows.push_back({"  " + Work_Week_Text(summary, *work)});
+        if (weeks.size() > 1)
+            table.rows.push_back({});
     }
     if (weeks.size() == 1)
         table.rows.push_back({});

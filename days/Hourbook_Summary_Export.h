@@ -29,6 +29,11 @@ bool Summary_Write_JSON(FILE *out, const SUMMARY &summary);
 // U+FFFD, so a tag cannot command the terminal.
 bool Summary_Write_Text(FILE *out, const SUMMARY &summary);
 
+// UTF-8 text for a terminal: the controls a terminal takes as commands (C0 but tab and line
+// feed, DEL, C1) each show as U+FFFD. Summary_Write_Text does it; other text printed from the
+// day files (the weekly report) goes through it too.
+std::string Summary_Terminal_Safe(const std::string &utf8);
+
 // 100 × part ÷ span with one decimal ("12.5"), or undefined when there is no share to give.
 std::string Summary_Share_Text(int64_t part, int64_t span, const char *undefined);
 

@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QSignalBlocker>
 #include <QTextCharFormat>
+#include <map>
 #include <set>
 
 #include "platform/date_chart_controls.h"
@@ -157,6 +158,32 @@ registry::ControlKind calendarKind() {
     return kind;
 }
 
+// Holidays of a calendar: day number → name, beside the widget like the marks.
+constexpr const char *kHolidays = "holidays";
+const QColor kHolidayColor(0xC6, 0x28, 0x28);
+
+// Clears the formats the marks and holidays gave, lets change replace either, and gives
+// them again: marks bold, holidays red with their name as the day's tooltip.
+template <typename Change> void applyFormats(QCalendarWidget *calendar, Change change) {
+    for (qint64 day : marksOf(calendar))
+        calendar->setDateTextFormat(QDate::fromJulianDay(day), QTextCharFormat());
+    const QVariantMap before = calendar->property(kHolidays).toMap();
+    for (auto it = before.begin(); it != before.end(); ++it)
+        calendar->setDateTextFormat(QDate::fromJulianDay(it.key().toLongLong()), QTextCharFormat());
+    change();
+    std::map<qint64, QTextCharFormat> formats;
+    for (qint64 day : marksOf(calendar))
+        formats[day].setFontWeight(QFont::Bold);
+    const QVariantMap holidays = calendar->property(kHolidays).toMap();
+    for (auto it = holidays.begin(); it != holidays.end(); ++it) {
+        QTextCharFormat &format = formats[it.key().toLongLong()];
+        format.setForeground(kHolidayColor);
+        format.setToolTip(it.value().toString());
+    }
+    for (const auto &entry : formats)
+        calendar->setDateTextFormat(QDate::fromJulianDay(entry.first), entry.second);
+}
+
 const bool g_registered = registry::registerControlKind("datepicker", datePickerKind()) &&
                           registry::registerControlKind("calendar", calendarKind());
 
@@ -183,16 +210,28 @@ int SetCalendarMarks(int panel, int control, const char *const dates[], int coun
             return UIE_OUT_OF_RANGE;
         marks.insert(date.toJulianDay());
     }
-    for (qint64 day : marksOf(calendar))
-        calendar->setDateTextFormat(QDate::fromJulianDay(day), QTextCharFormat());
-    QTextCharFormat bold;
-    bold.setFontWeight(QFont::Bold);
     QVariantList kept;
-    for (qint64 day : marks) {
-        calendar->setDateTextFormat(QDate::fromJulianDay(day), bold);
+    for (qint64 day : marks)
         kept.append(day);
+    applyFormats(calendar, [&] { calendar->setProperty(kMarks, kept); });
+    return 0;
+}
+
+int SetCalendarHolidays(int panel, int control, const char *const dates[],
+                        const char *const names[], int count) {
+    QCalendarWidget *calendar;
+    if (int rc = calendarOrError(panel, control, &calendar))
+        return rc;
+    if (count < 0 || (count > 0 && (dates == nullptr || names == nullptr)))
+        return UIE_OUT_OF_RANGE;
+    QVariantMap holidays;
+    for (int i = 0; i < count; ++i) {
+        QDate date;
+        if (dates[i] == nullptr || !parseDate(textIn(dates[i]), &date))
+            return UIE_OUT_OF_RANGE;
+        holidays.insert(QString::number(date.toJulianDay()), textIn(names[i]));
     }
-    calendar->setProperty(kMarks, kept);
+    applyFormats(calendar, [&] { calendar->setProperty(kHolidays, holidays); });
     return 0;
 }
 

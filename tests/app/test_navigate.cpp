@@ -1,7 +1,9 @@
 // Day navigation in the main window: previous and next day by key and button, today, the
 // jump calendar with its marked days, the unsaved-changes question on the way, and a day
 // without a file that is saved to its own file.
+#include <QCalendarWidget>
 #include <QTest>
+#include <QTextCharFormat>
 #include <cstdio>
 #include <functional>
 #include <sys/stat.h>
@@ -232,4 +234,31 @@ TEST_F(Navigate, AnotherDayStartsAFreshUndoHistory) {
     expectDay(5, 4, 2);
     EXPECT_EQ(History_Undo_Steps(), 0) << "the other day's steps must not undo into this one";
     EXPECT_EQ(platform_test::shownText(panelHandle, PANEL_FILENAME), "HB_20040504.dat");
+}
+
+// The calendar shows the public holidays and the user's own days off in red, each named in
+// its day's tooltip.
+TEST_F(Navigate, TheCalendarShowsHolidaysInRed) {
+    testfiles::writeAll(
+        file("holidays.tsv"),
+        "2004-05-05\t\xEC\x96\xB4\xEB\xA6\xB0\xEC\x9D\xB4\xEB\x82\xA0\n"); // 어린이날
+    click(PANEL_JUMP_DAY);
+    ASSERT_GT(pJump, 0);
+    auto *calendar =
+        qobject_cast<QCalendarWidget *>(platform_test::controlWidget(pJump, P_JUMP_CALENDAR));
+    ASSERT_NE(calendar, nullptr);
+    const struct {
+        QDate date;
+        const char *tip; // UTF-8
+    } cases[] = {
+        {QDate(2004, 5, 5), "\xEC\x96\xB4\xEB\xA6\xB0\xEC\x9D\xB4\xEB\x82\xA0"},
+        {QDate(2025, 10, 6), "\xEC\xB6\x94\xEC\x84\x9D"}, // 추석, from the shipped list
+        {QDate(2004, 5, 6), ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.date.toString(Qt::ISODate).toStdString());
+        const QTextCharFormat format = calendar->dateTextFormat(c.date);
+        EXPECT_EQ(format.toolTip(), QString::fromUtf8(c.tip));
+        EXPECT_EQ(format.foreground().color() == QColor(0xC6, 0x28, 0x28), c.tip[0] != '\0');
+    }
 }

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "Hourbook_Summary.h"
+#include "Hourbook_Weeks.h"
 #include "app/support/app_fixture.h"
 #include "days/support/period_folder.h"
 #include "support/test_files.h"
@@ -231,6 +232,22 @@ TEST_F(Summary, ShownGroupsAreTheLargestTagsAndTheRestTogether) {
     EXPECT_EQ(sum_a, sum_b);
     EXPECT_EQ(a.span, b.span);
     EXPECT_EQ(Summary_Weeks(shown)[0].totals.groups.size(), 9u);
+    // The weeks against the limits come from the categories: folding the tags keeps them, the
+    // limits and the days' holidays as they are.
+    SUMMARY with_weeks = all;
+    HOLIDAYS holidays;
+    holidays.names[Summary_Day_Number(all.days[0].date)] = "쉬는 날";
+    Summary_Add_Calendar(&with_weeks, holidays, Week_Rules_Default());
+    ASSERT_FALSE(with_weeks.work_weeks.empty());
+    const SUMMARY folded = Summary_Shown_Groups(with_weeks);
+    ASSERT_EQ(folded.work_weeks.size(), with_weeks.work_weeks.size());
+    for (size_t w = 0; w < folded.work_weeks.size(); ++w) {
+        EXPECT_EQ(folded.work_weeks[w].work_seconds, with_weeks.work_weeks[w].work_seconds);
+        EXPECT_EQ(folded.work_weeks[w].workdays, with_weeks.work_weeks[w].workdays);
+    }
+    EXPECT_EQ(folded.normal_hours, 40);
+    EXPECT_EQ(folded.max_hours, 52);
+    EXPECT_EQ(folded.days[0].holiday, "쉬는 날");
 
     // Nothing to fold: nine tags, or grouping by category, come back unchanged.
     for (const char *gone : {"HB_20240305.dat"})

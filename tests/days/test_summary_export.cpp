@@ -13,6 +13,8 @@
 #include <unistd.h>
 
 #include "Hourbook_Summary_Export.h"
+#include "Hourbook_WeekReport.h"
+#include "Hourbook_Weeks.h"
 #include "app/support/app_fixture.h"
 #include "days/support/period_folder.h"
 #include "support/test_files.h"
@@ -96,6 +98,15 @@ protected:
         ASSERT_EQ(Summarize_Days(dir.c_str(), from, to, SUMMARY_BY_CATEGORY, kLater, &byCategory),
                   0);
         ASSERT_EQ(Summarize_Days(dir.c_str(), from, to, SUMMARY_BY_TAG, kLater, &byTag), 0);
+        // What hourbook-summary adds: the shipped holidays (none in this range) and the weeks
+        // against 40 and 52 hours.
+        HOLIDAYS holidays;
+        ASSERT_EQ(
+            Holidays_Load((apptest::builtDir() + "/" HOLIDAYS_SHIPPED_FILE).c_str(), &holidays), 1);
+        weeksByCategory = byCategory;
+        Summary_Add_Calendar(&weeksByCategory, holidays, Week_Rules_Default());
+        weeksByTag = byTag;
+        Summary_Add_Calendar(&weeksByTag, holidays, Week_Rules_Default());
     }
     ToolRun tool(std::vector<std::string> args) { return summaryTool(dir, args); }
     std::vector<std::string> range() {
@@ -103,6 +114,8 @@ protected:
     }
     SUMMARY byCategory;
     SUMMARY byTag;
+    SUMMARY weeksByCategory;
+    SUMMARY weeksByTag;
 };
 
 TEST_F(SummaryExport, GoldenFiles) {
@@ -116,6 +129,13 @@ TEST_F(SummaryExport, GoldenFiles) {
         {"week_by_tag.json", [&](FILE *f) { return Summary_Write_JSON(f, byTag); }},
         {"week.txt", [&](FILE *f) { return Summary_Write_Text(f, byCategory); }},
         {"week_by_tag.txt", [&](FILE *f) { return Summary_Write_Text(f, byTag); }},
+        {"week_weeks.csv", [&](FILE *f) { return Summary_Write_CSV(f, weeksByCategory, false); }},
+        {"week_weeks.json", [&](FILE *f) { return Summary_Write_JSON(f, weeksByCategory); }},
+        {"week_by_tag_weeks.json", [&](FILE *f) { return Summary_Write_JSON(f, weeksByTag); }},
+        {"week_weeks.txt", [&](FILE *f) { return Summary_Write_Text(f, weeksByCategory); }},
+        {"week_by_tag_weeks.txt", [&](FILE *f) { return Summary_Write_Text(f, weeksByTag); }},
+        // The long form by tag has a row per day and tag and no room for week rows.
+        {"week_by_tag.csv", [&](FILE *f) { return Summary_Write_CSV(f, weeksByTag, false); }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file);
@@ -152,12 +172,12 @@ TEST_F(SummaryExport, ToolWritesWhatTheWritersWrite) {
         const char *golden;
         const char *prefix;
     } cases[] = {
-        {{"--format", "csv"}, "week.csv", ""},
-        {{"--excel"}, "week.csv", "\xEF\xBB\xBF"},
-        {{"--format=json", "--by=tag"}, "week_by_tag.json", ""},
+        {{"--format", "csv"}, "week_weeks.csv", ""},
+        {{"--excel"}, "week_weeks.csv", "\xEF\xBB\xBF"},
+        {{"--format=json", "--by=tag"}, "week_by_tag_weeks.json", ""},
         {{"--format", "csv", "--by", "tag"}, "week_by_tag.csv", ""},
-        {{"--by", "tag"}, "week_by_tag.txt", ""},
-        {{}, "week.txt", ""},
+        {{"--by", "tag"}, "week_by_tag_weeks.txt", ""},
+        {{}, "week_weeks.txt", ""},
     };
     for (const auto &c : cases) {
         std::vector<std::string> args = range();
@@ -208,6 +228,8 @@ TEST_F(SummaryExport, ControlCharactersFromTheFilesNeverReachTheTerminal) {
     ASSERT_EQ(Summarize_Days(folder.c_str(), SUMMARY_DATE{2024, 3, 4}, SUMMARY_DATE{2024, 3, 4},
                              SUMMARY_BY_TAG, kLater, &s),
               0);
+    // The tool adds the holidays and the weeks; 2024-03-04 is no holiday.
+    Summary_Add_Calendar(&s, HOLIDAYS{}, Week_Rules_Default());
     const std::string text = written([&](FILE *f) { return Summary_Write_Text(f, s); });
     const ToolRun run =
         tool({"--dir", folder, "--from", "2024-03-04", "--to", "2024-03-04", "--by", "tag"});
@@ -219,7 +241,8 @@ TEST_F(SummaryExport, ControlCharactersFromTheFilesNeverReachTheTerminal) {
         EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
     for (unsigned char c : text)
         EXPECT_TRUE((c >= 0x20 && c != 0x7F) || c == '\n') << "raw control " << int(c);
-    // No tag breaks a row: the header is followed by its rule, the day's row and the next rule.
+    // No tag breaks a row: the header is followed by its rule, the day's row, the week's work
+    // time and the next rule.
     std::vector<std::string> lines;
     for (size_t at = 0, end; at < text.size(); at = end + 1) {
         end = text.find('\n', at);
@@ -228,10 +251,11 @@ TEST_F(SummaryExport, ControlCharactersFromTheFilesNeverReachTheTerminal) {
     size_t h = 0;
     while (h < lines.size() && lines[h].rfind(Summary_UTF8("날짜"), 0) != 0)
         ++h;
-    ASSERT_LT(h + 3, lines.size()) << text;
+    ASSERT_LT(h + 4, lines.size()) << text;
     EXPECT_EQ(lines[h + 1].find_first_not_of('-'), std::string::npos) << lines[h + 1];
     EXPECT_EQ(lines[h + 2].rfind("2024-03-04 (", 0), 0u) << lines[h + 2];
-    EXPECT_EQ(lines[h + 3].find_first_not_of('-'), std::string::npos) << lines[h + 3];
+    EXPECT_EQ(lines[h + 3].rfind(Summary_UTF8("  근무 "), 0), 0u) << lines[h + 3];
+    EXPECT_EQ(lines[h + 4].find_first_not_of('-'), std::string::npos) << lines[h + 4];
 
     const std::string json = written([&](FILE *f) { return Summary_Write_JSON(f, s); });
     EXPECT_NE(json.find("\"\\u001b]0;pwned\\u0007\\u001b[2J\""), std::string::npos) << json;
@@ -240,6 +264,25 @@ TEST_F(SummaryExport, ControlCharactersFromTheFilesNeverReachTheTerminal) {
     const std::string csv = written([&](FILE *f) { return Summary_Write_CSV(f, s, false); });
     EXPECT_NE(csv.find("2024-03-04,\"e\nf\",3420,0:57:00\r\n"), std::string::npos) << csv;
     EXPECT_NE(csv.find("2024-03-04,'=1+2,"), std::string::npos) << csv;
+}
+
+// The weekly report prints the items' 내용 as they are; one holding terminal commands shows
+// each control as U+FFFD, the report's own line breaks kept.
+TEST_F(SummaryExport, TheWeeklyReportNeverCommandsTheTerminal) {
+    const std::string folder = dir + "/report";
+    mkdir(folder.c_str(), 0700);
+    testfiles::writeAll(folder + "/HB_20240304.dat",
+                        daybytes::header(10, 2024, 3, 4, 1) +
+                            daybytes::item(9 * 3600, 10 * 3600, "업무", "",
+                                           "\x1b]0;pwned\x07\x1b[2J\x9b"
+                                           "6n"));
+    const ToolRun run = tool({"--report", "week", "--from", "2024-03-04", "--dir", folder});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string r = "\xEF\xBF\xBD";
+    EXPECT_NE(run.out.find(r + "]0;pwned" + r + r + "[2J"), std::string::npos) << run.out;
+    for (unsigned char c : run.out)
+        EXPECT_TRUE((c >= 0x20 && c != 0x7F) || c == '\n') << "raw control " << int(c);
+    EXPECT_EQ(run.out.find("\xC2\x9B"), std::string::npos) << "C1 CSI reached the terminal";
 }
 
 // More tags than a line holds: the text shows the eight largest and the rest as one column,
@@ -323,6 +366,12 @@ TEST_F(SummaryExport, ToolRefusesBadArgumentsWithOneLineAndStatusTwo) {
         {{"--dir", "a", "--dir", "b"}, "--dir이(가) 두 번 주어졌습니다"},
         {{"--from-date", "2024-03-04"}, "알 수 없는 옵션입니다: --from-date"},
         {{"march"}, "알 수 없는 인자입니다: march"},
+        {{"--report", "month"}, "--report에는 week를 씁니다: month"},
+        {{"--report", "week", "--format", "csv"},
+         "--report week는 텍스트 한 주만 씁니다 (--format, --excel, --to 없이)"},
+        {{"--report", "week", "--from", "2024-03-04", "--to", "2024-03-10"},
+         "--report week는 텍스트 한 주만 씁니다 (--format, --excel, --to 없이)"},
+        {{"--report", "week", "--month"}, "--report week에는 --week 또는 --from으로 주를 고릅니다"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.message);
@@ -388,3 +437,23 @@ TEST_F(SummaryExport, ToolPeriodsFollowTheSystemClock) {
 }
 
 } // namespace
+
+// --report week prints the weekly report of the week that holds --from, as the program copies
+// it; a folder that cannot be read is status 1 here too.
+TEST_F(SummaryExport, ToolPrintsTheWeeklyReport) {
+    HOLIDAYS holidays;
+    ASSERT_EQ(Holidays_Load((apptest::builtDir() + "/" HOLIDAYS_SHIPPED_FILE).c_str(), &holidays),
+              1);
+    SUMMARY_DATE wednesday{2024, 3, 6};
+    const std::string expected = Summary_UTF8(
+        Week_Report_Text(dir.c_str(), wednesday, holidays, Week_Rules_Default(), SUMMARY_NOW{}));
+    const ToolRun run = tool({"--dir", dir, "--report", "week", "--from", "2024-03-06"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, expected);
+    EXPECT_NE(run.out.find(Summary_UTF8("주간 업무 보고 (2024-03-04 ~ 2024-03-10)")),
+              std::string::npos);
+
+    const ToolRun missing = tool({"--dir", dir + "/none", "--report", "week"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.out, "");
+}

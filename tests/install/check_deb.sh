@@ -48,7 +48,7 @@ contents=$(dpkg-deb --contents "$main")
 echo "$contents"
 for path in ./usr/bin/Hourbook ./usr/lib/hourbook/libhbplatform.so \
             ./usr/lib/libQS_Toolbox.so.1.0.0 ./usr/lib/libQS_Toolbox.so.1 \
-            ./usr/share/hourbook/Hourbook.uir \
+            ./usr/share/hourbook/Hourbook.uir ./usr/share/hourbook/holidays_kr.tsv \
             ./usr/share/applications/org.hourbook.Hourbook.desktop \
             ./usr/share/icons/hicolor/scalable/apps/org.hourbook.Hourbook.svg \
             ./usr/share/metainfo/org.hourbook.Hourbook.metainfo.xml \

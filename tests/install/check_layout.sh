@@ -13,6 +13,7 @@ for f in bin/Hourbook lib/hourbook/libhbplatform.so lib/libQS_Toolbox.so.1.0.0 \
          include/QS_Toolbox.h lib/pkgconfig/QS_Toolbox.pc \
          lib/cmake/QS_Toolbox/QS_ToolboxConfig.cmake \
          lib/cmake/QS_Toolbox/QS_ToolboxConfigVersion.cmake share/hourbook/Hourbook.uir \
+         share/hourbook/holidays_kr.tsv \
          share/applications/$app_id.desktop share/icons/hicolor/scalable/apps/$app_id.svg \
          share/metainfo/$app_id.metainfo.xml share/doc/hourbook/copyright \
          share/doc/hourbook/changelog.gz share/man/man1/Hourbook.1.gz; do

@@ -1,5 +1,6 @@
 // The date picker and the calendar: dates as "YYYY-MM-DD" text, commits only from the user,
 // marks on the calendar, and the resource-file keys they refuse.
+#include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QDateEdit>
 #include <QTextCharFormat>
@@ -155,4 +156,55 @@ TEST(DatesFile, MalformedDateKeysRejectTheFile) {
         SCOPED_TRACE(resource);
         EXPECT_EQ(LoadPanel(0, dataFile("more_controls.uir").c_str(), resource), UIE_BAD_FILE);
     }
+}
+
+// Holidays are red with their name as the day's tooltip, as the calendar's own view shows
+// them; marks stay bold beside them, and either can be replaced without losing the other.
+TEST_F(Dates, HolidaysAreRedWithTheirNameAsTooltip) {
+    ASSERT_EQ(SetCtrlVal(panel, kCalendar, "2025-10-01"), 0);
+    const char *marks[] = {"2025-10-06", "2025-10-15"};
+    ASSERT_EQ(SetCalendarMarks(panel, kCalendar, marks, 2), 0);
+    const char *days[] = {"2025-10-03", "2025-10-06"};
+    const char *names[] = {"\xB0\xB3\xC3\xB5\xC0\xFD", "\xC3\xDF\xBC\xAE"}; // 개천절, 추석
+    ASSERT_EQ(SetCalendarHolidays(panel, kCalendar, days, names, 2), 0);
+    auto *calendar =
+        qobject_cast<QCalendarWidget *>(platform_test::controlWidget(panel, kCalendar));
+    ASSERT_NE(calendar, nullptr);
+    auto format = [&](int day) { return calendar->dateTextFormat(QDate(2025, 10, day)); };
+    EXPECT_EQ(format(3).toolTip(), QString::fromUtf8("\xEA\xB0\x9C\xEC\xB2\x9C\xEC\xA0\x88"));
+    EXPECT_EQ(format(3).foreground().color().red(), 0xC6);
+    EXPECT_NE(format(3).fontWeight(), QFont::Bold);
+    EXPECT_EQ(format(6).toolTip(), QString::fromUtf8("\xEC\xB6\x94\xEC\x84\x9D"));
+    EXPECT_EQ(format(6).fontWeight(), QFont::Bold) << "a marked holiday stays bold";
+    EXPECT_EQ(format(15).fontWeight(), QFont::Bold);
+    EXPECT_TRUE(format(15).toolTip().isEmpty());
+
+    // The calendar's own view gives the tooltip on the day's cell.
+    auto *view = calendar->findChild<QAbstractItemView *>();
+    ASSERT_NE(view, nullptr);
+    QStringList tips;
+    for (int r = 0; r < view->model()->rowCount(); ++r)
+        for (int c = 0; c < view->model()->columnCount(); ++c) {
+            const QString tip = view->model()->index(r, c).data(Qt::ToolTipRole).toString();
+            if (!tip.isEmpty())
+                tips << tip;
+        }
+    EXPECT_EQ(tips.size(), 2);
+
+    // New marks keep the holidays; new holidays keep the marks and drop the old holidays.
+    const char *other[] = {"2025-10-20"};
+    ASSERT_EQ(SetCalendarMarks(panel, kCalendar, other, 1), 0);
+    EXPECT_EQ(format(3).toolTip(), QString::fromUtf8("\xEA\xB0\x9C\xEC\xB2\x9C\xEC\xA0\x88"));
+    EXPECT_NE(format(6).fontWeight(), QFont::Bold);
+    const char *one[] = {"2025-10-09"};
+    const char *hangul[] = {"\xC7\xD1\xB1\xDB\xB3\xAF"}; // 한글날
+    ASSERT_EQ(SetCalendarHolidays(panel, kCalendar, one, hangul, 1), 0);
+    EXPECT_TRUE(format(3).toolTip().isEmpty());
+    EXPECT_EQ(format(20).fontWeight(), QFont::Bold);
+
+    const char *bad[] = {"2025-02-30"};
+    EXPECT_EQ(SetCalendarHolidays(panel, kCalendar, bad, hangul, 1), UIE_OUT_OF_RANGE);
+    EXPECT_EQ(SetCalendarHolidays(panel, kCalendar, one, nullptr, 1), UIE_OUT_OF_RANGE);
+    EXPECT_EQ(SetCalendarHolidays(panel, kMessage, one, hangul, 1), UIE_BAD_ATTRIBUTE);
+    EXPECT_FALSE(format(9).toolTip().isEmpty()) << "a refused call changes nothing";
 }

@@ -109,5 +109,7 @@ PLATFORM_API std::vector<std::string> barChartCategories(int panel, int control)
 PLATFORM_API std::vector<BarSeries> barChartSeries(int panel, int control);
 // The top of the value axis, or -1 when the control is no bar chart.
 PLATFORM_API double barChartAxisTop(int panel, int control);
+// The values of the chart's level lines.
+PLATFORM_API std::vector<double> barChartLines(int panel, int control);
 
 } // namespace platform_test
