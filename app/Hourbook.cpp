@@ -7,6 +7,7 @@
 
 #include "Hourbook_INI.h"
 #include "Hourbook_Recovery.h"
+#include "Hourbook_Remote.h"
 #include "Hourbook_Session.h"
 #include "Hourbook_State.h"
 #include "Hourbook_Undo.h"
@@ -15,6 +16,7 @@
 #include "Hourbook_p_Menu_Save.h"
 #include "Hourbook_p_Navigate.h"
 #include "Hourbook_p_Period.h"
+#include "Hourbook_p_Prefs.h"
 #include "Hourbook_p_TimerCB.h"
 #include "Hourbook_uir.h"
 #include "QS_Toolbox.h"
@@ -32,7 +34,7 @@ Point g_cell;
 #define HOURBOOK_UIR "Hourbook.uir"
 
 // Everything between starting the run time and ending it; the result is main's.
-static int Run_Hourbook(void) {
+static int Run_Hourbook(const REMOTE_ACTION &action) {
     if (!Locate_Hourbook_Files())
         return -1;
     QS_Check_DualAppInstance();
@@ -49,10 +51,13 @@ static int Run_Hourbook(void) {
 
     SetSessionEndCallback(Hourbook_Session_End);
     Initialize_Hourbook_Before_DisplayPanel();
+    Prefs_At_Start();
     DisplayPanel(panelHandle);
     Initialize_Hourbook();
     Recovery_Offer_At_Start();
+    Remote_At_Start(action);
     RunUserInterface();
+    Remote_At_End();
     Finish_Hourbook();
 
     DiscardPanel(pDisplay);
@@ -60,10 +65,22 @@ static int Run_Hourbook(void) {
     return 0;
 }
 
-int Hourbook_main(int, char *argv[]) {
+int Hourbook_main(int argc, char *argv[]) {
+    REMOTE_ACTION action;
+    const int asked = Remote_Parse_Arguments(argc, argv, &action);
+    if (asked < 0 || asked == 2)
+        return asked < 0 ? 2 : 0;
     if (InitCVIRTE(nullptr, argv, nullptr) == 0)
         return -1;
-    const int code = Run_Hourbook();
+    // An action for the copy that runs already is handed over, and this process ends.
+    if (asked == 1) {
+        const int status = Remote_Ask_Running_Copy(action);
+        if (status >= 0) {
+            EndUserInterface();
+            return status;
+        }
+    }
+    const int code = Run_Hourbook(action);
     // The user interface ends here, in order, not in the process's exit.
     EndUserInterface();
     return code;
@@ -94,6 +111,7 @@ void Register_Hourbook_Callbacks(void) {
     RegisterMenuCallback("mnuTStop", mnuTStop);
     Register_Navigate_Callbacks();
     Register_Period_Callbacks();
+    Register_Prefs_Callbacks();
     RegisterMenuCallback("mnuEUndo", mnuEUndo);
     RegisterMenuCallback("mnuERedo", mnuERedo);
 }

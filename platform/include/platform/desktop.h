@@ -1,0 +1,50 @@
+// The desktop around the window: the session-bus service through which other processes stamp
+// the running program, the tray icon, desktop notifications and the signs that the user is
+// away (no input, the screen locked, the machine asleep). Each is optional: on a desktop
+// without it the operation says so and the program goes on without it. Callbacks come on the
+// user-interface thread like every other event, and wait like them while a popup is open.
+// Texts are CP949.
+#pragma once
+
+#include <ctime>
+
+#include "platform/platform.h"
+
+// ---- Requests from other processes over the session bus ----
+
+enum {
+    BUS_START = 1,  // end the running item, start a new one now; text: its summary, may be empty
+    BUS_STOP = 2,   // end the running item now
+    BUS_APPEND = 3, // add an item starting now, leaving the others as they are; text: summary
+    BUS_SHOW = 4,   // bring the main window to the front
+    BUS_STATUS = 5, // say what is running
+};
+
+// The program's answer to a request: 0 done, anything else refused; reply holds one line
+// either way (size bytes with the terminator).
+typedef int (*BusRequestCallbackPtr)(int request, const char *text, char *reply, int size);
+
+// Offers the program's service on the session bus under its desktop ID. Requests come from
+// processes of the same user only; while a popup waits for its answer they are refused with a
+// line saying so. 1 offered; 0 no session bus, or another process holds the name;
+// UIE_NOT_INITIALISED before InitCVIRTE.
+PLATFORM_API int StartBusService(BusRequestCallbackPtr fn);
+// Withdraws the service (nothing when it was not offered).
+PLATFORM_API void StopBusService(void);
+
+enum {
+    BUS_CALL_DONE = 0,      // the running copy did it; reply says what
+    BUS_CALL_REFUSED = 1,   // the running copy refused; reply says why
+    BUS_CALL_NONE_RUNS = 2, // no copy offers the service
+    BUS_CALL_NO_BUS = 3,    // no session bus to ask on
+    BUS_CALL_NO_ANSWER = 4, // a copy holds the name but did not answer in time
+};
+// Asks the running copy (another process) to carry out request; its reply line in reply.
+// Needs InitCVIRTE (or InitCVIRTEEx) first.
+PLATFORM_API int CallBusService(int request, const char *text, char *reply, int size);
+
+// ---- The main window from outside ----
+
+// Shows panel if it was hidden (as to the tray), restores it if minimised and asks the window
+// system to bring it to the front and give it the keyboard. 0 or a negative UIE_ code.
+PLATFORM_API int BringPanelToFront(int panel);
