@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Hourbook_Desktop.h"
 #include "Hourbook_INI.h"
 #include "Hourbook_Recovery.h"
 #include "Hourbook_Remote.h"
@@ -56,7 +57,9 @@ static int Run_Hourbook(const REMOTE_ACTION &action) {
     Initialize_Hourbook();
     Recovery_Offer_At_Start();
     Remote_At_Start(action);
+    Desktop_At_Start();
     RunUserInterface();
+    Desktop_At_End();
     Remote_At_End();
     Finish_Hourbook();
 
@@ -92,6 +95,7 @@ void Register_Hourbook_Callbacks(void) {
     RegisterCtrlCallback("TableCB", TableCB);
     RegisterCtrlCallback("TimerCB", TimerCB);
     RegisterCtrlCallback("JournalTimerCB", JournalTimerCB);
+    RegisterCtrlCallback("DesktopTimerCB", DesktopTimerCB);
     RegisterCtrlCallback("cmdAppend", cmdAppend);
     RegisterCtrlCallback("cmdDelete", cmdDelete);
     RegisterCtrlCallback("cmdStart", cmdStart);
@@ -116,9 +120,15 @@ void Register_Hourbook_Callbacks(void) {
     RegisterMenuCallback("mnuERedo", mnuERedo);
 }
 
-int PanelCB(int, int event, void *, int, int) {
+int PanelCB(int panel, int event, void *, int, int) {
     if (event != EVENT_CLOSE)
         return 0;
+    // The window's own close, with close_to_tray: the program goes on in the tray, and the
+    // question about unsaved changes waits for 끝내기 or the end of the session.
+    if (panel != 0 && Desktop_Close_Hides()) {
+        HidePanel(panelHandle);
+        return 0;
+    }
     // Cancelled, or asked to save and not saved: the window stays with the changes.
     const OFFER_RESULT offer = Offer_Save_First();
     if (!Offer_Lets_Go_On(offer))

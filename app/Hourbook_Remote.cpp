@@ -6,6 +6,7 @@
 #include <iconv.h>
 
 #include "Hourbook.h"
+#include "Hourbook_Desktop.h"
 #include "Hourbook_Running.h"
 #include "platform/desktop.h"
 
@@ -148,8 +149,15 @@ int Remote_Ask_Running_Copy(const REMOTE_ACTION &action) {
     }
 }
 
+// A request from another process; the tray's tooltip follows what it changed.
+static int Answer_Request(int request, const char *text, char *reply, int size) {
+    const int result = Remote_Request(request, text, reply, size);
+    Desktop_Refresh();
+    return result;
+}
+
 void Remote_At_Start(const REMOTE_ACTION &action) {
-    StartBusService(Remote_Request);
+    StartBusService(Answer_Request);
     if (action.request == 0)
         return;
     char reply[512] = "";

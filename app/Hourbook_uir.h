@@ -56,6 +56,9 @@
 // saved from the window.
 #define PANEL_PREFS_STATUS 42
 
+// Main panel: every 30 seconds, the tray's tooltip, absences and reminders.
+#define PANEL_DESKTOP_TIMER 43
+
 // Preferences panel (설정).
 #define P_PREFS 20
 #define P_PREFS_IDLE 3

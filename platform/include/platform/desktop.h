@@ -48,3 +48,19 @@ PLATFORM_API int CallBusService(int request, const char *text, char *reply, int 
 // Shows panel if it was hidden (as to the tray), restores it if minimised and asks the window
 // system to bring it to the front and give it the keyboard. 0 or a negative UIE_ code.
 PLATFORM_API int BringPanelToFront(int panel);
+
+// ---- The tray icon ----
+
+// item: 1..count for the menu's items in the order given, 0 when the icon itself was clicked.
+typedef void (*TrayCallbackPtr)(int item);
+
+// Shows the program's icon in the tray (StatusNotifierItem or XEmbed, whichever the desktop
+// has) with tooltip and a menu of count items. 1 shown; 0 the desktop has no tray (nothing
+// then changes); UIE_NOT_INITIALISED before InitCVIRTE.
+PLATFORM_API int ShowTrayIcon(const char *tooltip, const char *const *items, int count,
+                              TrayCallbackPtr fn);
+// The tooltip of the shown icon (nothing when none is shown).
+PLATFORM_API void SetTrayTooltip(const char *tooltip);
+// 1 while the icon is shown.
+PLATFORM_API int TrayIconShown(void);
+PLATFORM_API void HideTrayIcon(void);
