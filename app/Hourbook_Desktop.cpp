@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Hourbook.h"
+#include "Hourbook_Away.h"
 #include "Hourbook_Prefs.h"
 #include "Hourbook_Remote.h"
 #include "Hourbook_Running.h"
@@ -65,15 +66,18 @@ void showTray() {
 void Desktop_At_Start(void) {
     Prefs_On_Change(Desktop_Apply_Prefs);
     showTray();
+    Away_Start();
 }
 
 void Desktop_At_End(void) {
     Prefs_On_Change(nullptr);
+    Away_Stop();
     HideTrayIcon();
 }
 
 void Desktop_Apply_Prefs(void) {
     showTray();
+    Away_Start();
     Desktop_Refresh();
 }
 

@@ -64,3 +64,22 @@ PLATFORM_API void SetTrayTooltip(const char *tooltip);
 // 1 while the icon is shown.
 PLATFORM_API int TrayIconShown(void);
 PLATFORM_API void HideTrayIcon(void);
+
+// ---- Absences: no input, the screen locked, the machine asleep ----
+
+// An absence that has ended: began and ended in milliseconds since the epoch (began is when
+// input stopped, the screen locked or the machine went to sleep).
+typedef void (*AwayCallbackPtr)(long long began, long long ended);
+
+enum {
+    AWAY_X11_IDLE = 1,    // the X server's screen-saver extension: time since the last input
+    AWAY_SCREENSAVER = 2, // org.freedesktop.ScreenSaver / org.gnome.ScreenSaver ActiveChanged
+    AWAY_LOGIND = 4,      // logind: PrepareForSleep, and Lock/Unlock of this session
+};
+
+// Watches every source the desktop has; idleSeconds of no input count as an absence (0: input
+// is not watched, only locks and sleep). fn is called once per absence, when it ends. Returns
+// the AWAY_ sources in use (0: none, and no absence will ever be reported);
+// UIE_NOT_INITIALISED before InitCVIRTE.
+PLATFORM_API int StartAwayWatch(int idleSeconds, AwayCallbackPtr fn);
+PLATFORM_API void StopAwayWatch(void);
