@@ -6,6 +6,7 @@
 #include "Hourbook.h"
 #include "Hourbook_Away.h"
 #include "Hourbook_Prefs.h"
+#include "Hourbook_Reminders.h"
 #include "Hourbook_Remote.h"
 #include "Hourbook_Running.h"
 #include "Hourbook_p_Menu.h"
@@ -67,6 +68,7 @@ void Desktop_At_Start(void) {
     Prefs_On_Change(Desktop_Apply_Prefs);
     showTray();
     Away_Start();
+    Reminders_Check();
 }
 
 void Desktop_At_End(void) {
@@ -90,7 +92,9 @@ int Desktop_Close_Hides(void) {
 }
 
 int DesktopTimerCB(int, int, int event, void *, int, int) {
-    if (event == EVENT_TIMER_TICK)
-        Desktop_Refresh();
+    if (event != EVENT_TIMER_TICK)
+        return 0;
+    Desktop_Refresh();
+    Reminders_Check();
     return 0;
 }

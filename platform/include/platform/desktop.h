@@ -83,3 +83,17 @@ enum {
 // UIE_NOT_INITIALISED before InitCVIRTE.
 PLATFORM_API int StartAwayWatch(int idleSeconds, AwayCallbackPtr fn);
 PLATFORM_API void StopAwayWatch(void);
+
+// ---- Desktop notifications (org.freedesktop.Notifications) ----
+
+// A notification's action was chosen: the handle ShowNotification gave, and the action's number
+// (1..count, in the order given).
+typedef void (*NotificationActionPtr)(int notification, int action);
+
+// Shows a notification with summary, body and count actions (their labels). Returns a handle
+// above 0; 0 when the session has no bus to ask on (whether a notification service answers
+// is learned later: without one nothing is shown and nothing breaks).
+PLATFORM_API int ShowNotification(const char *summary, const char *body, const char *const *actions,
+                                  int count, NotificationActionPtr fn);
+// Takes a notification back (nothing when it is gone already).
+PLATFORM_API void CloseNotification(int notification);

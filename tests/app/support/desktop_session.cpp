@@ -1,6 +1,7 @@
 #include "app/support/desktop_session.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 #include <QThread>
 #include <sys/stat.h>
@@ -72,9 +73,24 @@ QString DesktopSession::startX() {
 }
 
 QString DesktopSession::startBus() {
+    // A session bus without service activation: a test starts every daemon it means to have,
+    // and a service it did not start (a notification daemon, say) must stay absent.
+    const QString config = env.value("HOME") + "/bus-" + QString::number(daemons_.size()) + ".conf";
+    QFile file(config);
+    if (!file.open(QIODevice::WriteOnly))
+        return "no bus configuration could be written";
+    file.write(
+        "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+        " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+        "<busconfig><type>session</type><listen>unix:tmpdir=/tmp</listen>"
+        "<auth>EXTERNAL</auth><policy context=\"default\"><allow send_destination=\"*\" "
+        "eavesdrop=\"true\"/><allow eavesdrop=\"true\"/><allow own=\"*\"/></policy>"
+        "</busconfig>\n");
+    file.close();
     auto p = std::make_unique<QProcess>();
     p->setProcessEnvironment(env);
-    p->start("dbus-daemon", {"--session", "--nofork", "--nopidfile", "--print-address=1"});
+    p->start("dbus-daemon",
+             {"--config-file=" + config, "--nofork", "--nopidfile", "--print-address=1"});
     QProcess &bus = *p;
     daemons_.push_back(std::move(p));
     if (!bus.waitForStarted(5000) || !waitUntil(
