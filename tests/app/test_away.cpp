@@ -53,12 +53,35 @@ protected:
             program.waitForFinished(3000);
         }
         session.reset();
+        system.reset();
         Free_Hourbook_DATA(&record);
         AppEnvironment::TearDown();
     }
 
     static bool haveDbusmock() {
         return QProcess::execute("/usr/bin/python3", {"-c", "import dbusmock"}) == 0;
+    }
+
+    // A bus of its own stands in for the system bus, with logind's mock on it.
+    void startLogind() {
+        system = std::make_unique<DesktopSession>(QString::fromStdString(file("system-home")));
+        ASSERT_EQ(system->startBus().toStdString(), "");
+        session->env.insert("DBUS_SYSTEM_BUS_ADDRESS",
+                            system->env.value("DBUS_SESSION_BUS_ADDRESS"));
+        auto logindUp = [&] {
+            return session
+                       ->run("gdbus",
+                             {"introspect", "--system", "--dest", "org.freedesktop.login1",
+                              "--object-path", "/org/freedesktop/login1"},
+                             3000)
+                       .code == 0;
+        };
+        ASSERT_EQ(session
+                      ->startDaemon("/usr/bin/python3",
+                                    {"-m", "dbusmock", "--system", "--template", "logind"},
+                                    logindUp)
+                      .toStdString(),
+                  "");
     }
 
     // Runs the program with prefs, started by `--start 회의`, answering its first question with
@@ -102,6 +125,7 @@ protected:
     }
 
     std::unique_ptr<DesktopSession> session;
+    std::unique_ptr<DesktopSession> system; // stops after the session's daemons
     QString folder;
     QProcess program;
     DAY_RECORD record;
@@ -133,23 +157,7 @@ TEST_F(Away, IdlePastTheThresholdEndsTheItemWhenInputStopped) {
 TEST_F(Away, SleepAnnouncedByLogindEndsTheItemAndStartsANewOne) {
     if (!haveDbusmock())
         GTEST_SKIP() << "python3-dbusmock is not installed";
-    // A bus of its own stands in for the system bus, with logind's mock on it.
-    DesktopSession system(QString::fromStdString(file("system-home")));
-    ASSERT_EQ(system.startBus().toStdString(), "");
-    session->env.insert("DBUS_SYSTEM_BUS_ADDRESS", system.env.value("DBUS_SESSION_BUS_ADDRESS"));
-    auto logindUp = [&] {
-        return session
-                   ->run("gdbus",
-                         {"introspect", "--system", "--dest", "org.freedesktop.login1",
-                          "--object-path", "/org/freedesktop/login1"},
-                         3000)
-                   .code == 0;
-    };
-    ASSERT_EQ(session
-                  ->startDaemon("/usr/bin/python3",
-                                {"-m", "dbusmock", "--system", "--template", "logind"}, logindUp)
-                  .toStdString(),
-              "");
+    startLogind();
     startProgram("[idle]\nminutes=0\n[tray]\nenabled=false\n", "3");
     ASSERT_TRUE(journal([&] { return record.count == 1 && record.items[0].end == -1; }));
     ASSERT_TRUE(
@@ -213,6 +221,38 @@ TEST_F(Away, ScreenSaverOnAndOffAsksOnceAndKeepRecordingChangesNothing) {
     ASSERT_TRUE(journal([&] { return record.count == 1 && record.items[0].end == -1; }));
     const std::string text = log();
     EXPECT_EQ(text.find("popup\tchoice"), text.rfind("popup\tchoice")) << text;
+}
+
+TEST_F(Away, ThisSessionLockedByLogindAsksOnUnlock) {
+    if (!haveDbusmock())
+        GTEST_SKIP() << "python3-dbusmock is not installed";
+    startLogind();
+    const QString uid = QString::number(getuid());
+    ASSERT_EQ(session
+                  ->run("gdbus", {"call", "--system", "--dest", "org.freedesktop.login1",
+                                  "--object-path", "/org/freedesktop/login1", "--method",
+                                  "org.freedesktop.DBus.Mock.AddSession", "c7", "seat0", uid,
+                                  "user", "true"})
+                  .code,
+              0);
+    // The mock knows no sessions by process; the program finds its own by XDG_SESSION_ID.
+    session->env.insert("XDG_SESSION_ID", "c7");
+    startProgram("[idle]\nminutes=0\n[tray]\nenabled=false\n", "2");
+    ASSERT_TRUE(journal([&] { return record.count == 1 && record.items[0].end == -1; }));
+    auto lock = [&](const char *method) {
+        return session
+            ->run("gdbus", {"call", "--system", "--dest", "org.freedesktop.login1", "--object-path",
+                            "/org/freedesktop/login1/session/c7", "--method",
+                            QString("org.freedesktop.login1.Session.") + method})
+            .code;
+    };
+    const long long locked = nowMs();
+    ASSERT_EQ(lock("Lock"), 0);
+    ASSERT_TRUE(waitUntil([&] { return log().find("away\tbegan") != std::string::npos; }, 10000))
+        << log();
+    ASSERT_EQ(lock("Unlock"), 0);
+    ASSERT_TRUE(journal([&] { return record.count == 1 && record.items[0].end >= 0; })) << log();
+    EXPECT_NEAR(record.items[0].end, secondsOfDay(locked), 1.5);
 }
 
 } // namespace
