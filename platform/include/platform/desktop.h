@@ -73,7 +73,8 @@ typedef void (*AwayCallbackPtr)(long long began, long long ended);
 
 enum {
     AWAY_X11_IDLE = 1,    // the X server's screen-saver extension: time since the last input
-    AWAY_SCREENSAVER = 2, // org.freedesktop.ScreenSaver / org.gnome.ScreenSaver ActiveChanged
+    AWAY_SCREENSAVER = 2, // org.freedesktop.ScreenSaver / org.gnome.ScreenSaver ActiveChanged,
+                          // and without an X server GetSessionIdleTime for the idle time
     AWAY_LOGIND = 4,      // logind: PrepareForSleep, and Lock/Unlock of this session
 };
 

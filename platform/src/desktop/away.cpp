@@ -1,11 +1,15 @@
-// The signs that the user is away. The X server's idle time is read when it could first reach
-// the threshold, not on a fixed beat, so a watch costs one wake-up per threshold while the user
+// The signs that the user is away. The idle time (the X server's, or under Wayland the screen
+// saver's GetSessionIdleTime where it has one) is read when it could first reach the threshold,
+// not on a fixed beat, so a watch costs one wake-up per threshold while the user
 // works; while away it is read every second to catch the return. Locks and sleep come as
 // signals. Overlapping signs make one absence, from the earliest beginning to the last end.
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusInterface>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QDBusReply>
 #include <QDateTime>
 #include <QObject>
@@ -23,6 +27,7 @@
 namespace {
 
 constexpr int kAwayPollMs = 1000;
+const QString kScreenSaver = QStringLiteral("org.freedesktop.ScreenSaver");
 
 long long nowMs() {
     return QDateTime::currentMSecsSinceEpoch();
@@ -50,6 +55,14 @@ public:
             pollIdle();
         }
         QDBusConnection session = QDBusConnection::sessionBus();
+        // Without an X server (under Wayland) the desktop's screen saver may know the idle
+        // time instead (KDE's does).
+        if (!x11_ && idleMs_ > 0 && session.isConnected() &&
+            session.interface()->isServiceRegistered(kScreenSaver).value()) {
+            busIdle_ = true;
+            sources |= AWAY_SCREENSAVER;
+            pollIdle();
+        }
         if (session.isConnected()) {
             const bool fd = session.connect(
                 QString(), QStringLiteral("/org/freedesktop/ScreenSaver"),
@@ -90,11 +103,42 @@ private slots:
     void unlocked() { mark(LOCK, false, nowMs()); }
 
     void pollIdle() {
-        const long long idle = x11idle::idleMs();
-        if (idle < 0) {
-            seam::log("away\tidle\tunreadable");
+        if (x11_) {
+            const long long idle = x11idle::idleMs();
+            if (idle < 0) {
+                seam::log("away\tidle\tunreadable");
+                return;
+            }
+            handleIdle(idle);
             return;
         }
+        if (!busIdle_)
+            return;
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            kScreenSaver, QStringLiteral("/org/freedesktop/ScreenSaver"), kScreenSaver,
+            QStringLiteral("GetSessionIdleTime"));
+        auto *watcher =
+            new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);
+        connect(watcher, &QDBusPendingCallWatcher::finished, this,
+                [this](QDBusPendingCallWatcher *w) {
+                    QDBusPendingReply<uint> reply = *w;
+                    w->deleteLater();
+                    if (reply.isError()) {
+                        // A screen saver without the call: only its ActiveChanged remains.
+                        busIdle_ = false;
+                        seam::log("away\tidle\tunreadable");
+                        return;
+                    }
+                    handleIdle(static_cast<long long>(reply.value()));
+                });
+    }
+
+private:
+    enum Sign { IDLE = 1, SCREENSAVER = 2, SLEEP = 4, LOCK = 8 };
+
+    bool idlePolled() const { return x11_ || busIdle_; }
+
+    void handleIdle(long long idle) {
         const long long now = nowMs();
         if (idle >= idleMs_) {
             mark(IDLE, true, now - idle);
@@ -106,9 +150,6 @@ private slots:
         // The earliest moment the threshold can be reached is the next look.
         timer_.start(static_cast<int>(std::clamp(idleMs_ - idle, 200LL, 24LL * 3600 * 1000)));
     }
-
-private:
-    enum Sign { IDLE = 1, SCREENSAVER = 2, SLEEP = 4, LOCK = 8 };
 
     // This process's own session, so that another session's lock means nothing here.
     static QString sessionPath(QDBusConnection &system) {
@@ -136,7 +177,7 @@ private:
             }
             began_ = std::min(began_, at);
             active_ |= sign;
-            if (sign != IDLE && x11_)
+            if (sign != IDLE && idlePolled())
                 timer_.start(kAwayPollMs);
             return;
         }
@@ -144,7 +185,7 @@ private:
             return;
         active_ &= ~sign;
         // Back from a lock or sleep, the idle time still counts from before it; input ends it.
-        if (sign != IDLE && x11_ && idleMs_ > 0)
+        if (sign != IDLE && idlePolled() && idleMs_ > 0)
             active_ &= ~IDLE;
         if (active_ != 0)
             return;
@@ -152,7 +193,7 @@ private:
         seam::log("away\tended\t" + std::to_string(began) + "\t" + std::to_string(ended));
         AwayCallbackPtr fn = fn_;
         delivery::deliverCall([fn, began, ended] { fn(began, ended); });
-        if (x11_ && idleMs_ > 0)
+        if (idlePolled() && idleMs_ > 0)
             timer_.start(static_cast<int>(idleMs_));
     }
 
@@ -160,6 +201,7 @@ private:
     AwayCallbackPtr fn_;
     QTimer timer_;
     bool x11_ = false;
+    bool busIdle_ = false;
     int active_ = 0;
     long long began_ = 0;
 };
