@@ -22,6 +22,7 @@
 #include "../registry.h"
 #include "../seam.h"
 #include "platform/desktop.h"
+#include "sessionbus.h"
 #include "x11idle.h"
 
 namespace {
@@ -54,7 +55,9 @@ public:
             sources |= AWAY_X11_IDLE;
             pollIdle();
         }
-        QDBusConnection session = QDBusConnection::sessionBus();
+        QDBusConnection session = desktop::sessionBusPresent()
+                                      ? QDBusConnection::sessionBus()
+                                      : QDBusConnection(QStringLiteral("none"));
         // Without an X server (under Wayland) the desktop's screen saver may know the idle
         // time instead (KDE's does).
         if (!x11_ && idleMs_ > 0 && session.isConnected() &&

@@ -14,6 +14,7 @@
 #include "../registry.h"
 #include "../textcodec.h"
 #include "platform/desktop.h"
+#include "sessionbus.h"
 
 namespace {
 
@@ -86,6 +87,8 @@ int StartBusService(BusRequestCallbackPtr fn) {
     if (fn == nullptr)
         return 0;
     StopBusService();
+    if (!desktop::sessionBusPresent())
+        return 0;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return 0;
@@ -117,7 +120,8 @@ void StopBusService(void) {
 int CallBusService(int request, const char *text, char *reply, int size) {
     copyReply(QString(), reply, size);
     static const char *const kMethods[] = {nullptr, "Start", "Stop", "Append", "Show", "Status"};
-    if (request < BUS_START || request > BUS_STATUS || !registry::guiReady())
+    if (request < BUS_START || request > BUS_STATUS || !registry::guiReady() ||
+        !desktop::sessionBusPresent())
         return BUS_CALL_NO_BUS;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())

@@ -16,6 +16,7 @@
 #include "../seam.h"
 #include "../textcodec.h"
 #include "platform/desktop.h"
+#include "sessionbus.h"
 
 namespace {
 
@@ -104,7 +105,8 @@ std::unique_ptr<Notifier> g_notifier;
 
 int ShowNotification(const char *summary, const char *body, const char *const *actions, int count,
                      NotificationActionPtr fn) {
-    if (!registry::guiReady() || !QDBusConnection::sessionBus().isConnected())
+    if (!registry::guiReady() || !desktop::sessionBusPresent() ||
+        !QDBusConnection::sessionBus().isConnected())
         return 0;
     if (!g_notifier)
         g_notifier = std::make_unique<Notifier>();
