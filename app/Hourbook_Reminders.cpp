@@ -25,6 +25,11 @@ std::string g_fired[3];
 
 int g_handle[3] = {0, 0, 0};
 
+// When the program came up today (seconds of the day): what happened before it ran is not
+// something to be reminded of the moment it starts.
+std::string g_started_day;
+int32_t g_started = -1;
+
 bool inWorkHours(const struct tm &t, int32_t now) {
     const HOURBOOK_PREFS &p = hourbook_prefs;
     const int weekday = t.tm_wday == 0 ? 7 : t.tm_wday; // 1 Monday .. 7 Sunday
@@ -65,9 +70,10 @@ void fire(int kind, const std::string &occasion, const std::string &summary,
     g_handle[kind] = ShowNotification(summary.c_str(), body.c_str(), actions, 1, acted);
 }
 
-// Since when nothing has run today: the last end, or the start of work hours.
+// Since when nothing has run today: the last end, the start of work hours, or the program's
+// start, whichever came last.
 int32_t nothingSince(int32_t work_start) {
-    int32_t since = work_start;
+    int32_t since = work_start > g_started ? work_start : g_started;
     for (int i = 0; i < hourbook_data.count; ++i)
         if (hourbook_data.items[i].end > since)
             since = hourbook_data.items[i].end;
@@ -89,6 +95,11 @@ void Reminders_Check(void) {
         return;
     const struct tm t = *local;
     const int32_t now = QS_Calc_Stime(t.tm_hour, t.tm_min, t.tm_sec);
+    if (g_started_day != today(t)) {
+        // The first look of the run, or a new day: the clock starts again from now.
+        g_started = g_started_day.empty() ? now : 0;
+        g_started_day = today(t);
+    }
     const HOURBOOK_PREFS &p = hourbook_prefs;
     const int running = Running_Item();
 

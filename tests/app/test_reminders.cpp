@@ -99,17 +99,21 @@ protected:
     std::tm now_{};
 };
 
-// Work hours all day, every day: nothing has run since they began.
+// Work hours all day, every day, and nothing running.
 const char kAllDayWork[] = "[reminders]\nnothing_running_minutes=1\nwork_start=00:00\n"
                            "work_end=23:59\nwork_days=1-7\nlong_item_hours=0\nend_of_day=\n"
                            "[tray]\nenabled=false\n";
 
 TEST_F(Reminders, NothingRunningInWorkHoursOffersToStartAndFiresOnce) {
-    if (now_.tm_hour == 0 && now_.tm_min < 2)
-        GTEST_SKIP() << "work hours begin at midnight: too early for a minute of nothing";
+    if (now_.tm_hour == 23 && now_.tm_min > 55)
+        GTEST_SKIP() << "work hours end at 23:59: too late for two minutes of nothing";
     ASSERT_EQ(startDunst().toStdString(), "");
+    const std::time_t started = std::time(nullptr);
     startProgram(kAllDayWork);
-    ASSERT_TRUE(waitUntil([&] { return displayed() == 1; }, 20000)) << log();
+    // A minute of nothing counts from the program's start, seen at the desktop timer's next
+    // tick (every 30 seconds).
+    ASSERT_TRUE(waitUntil([&] { return displayed() == 1; }, 120000)) << log();
+    EXPECT_GE(std::time(nullptr) - started, 59);
     // 지금 시작: the notification's one action.
     ASSERT_EQ(session->run("dunstctl", {"action", "0"}).code, 0);
     ASSERT_TRUE(journal([&] { return record.count == 1 && record.items[0].end == -1; })) << log();
