@@ -140,8 +140,9 @@ TEST_F(Reminders, AnItemRunningLongOffersToEndIt) {
 }
 
 TEST_F(Reminders, WithoutANotificationServiceTheProgramGoesOn) {
+    // The reminder falls due a minute after the start, at the desktop timer's next tick.
     startProgram(kAllDayWork);
-    ASSERT_TRUE(waitUntil([&] { return log().find("notify\tnone") != std::string::npos; }, 30000))
+    ASSERT_TRUE(waitUntil([&] { return log().find("notify\tnone") != std::string::npos; }, 120000))
         << log();
     const auto status = session->run(folder + "/Hourbook", {"--status"}, 20000);
     EXPECT_EQ(status.code, 0) << status.out.toStdString();
