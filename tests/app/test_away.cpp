@@ -255,4 +255,37 @@ TEST_F(Away, ThisSessionLockedByLogindAsksOnUnlock) {
     EXPECT_NEAR(record.items[0].end, secondsOfDay(locked), 1.5);
 }
 
+TEST_F(Away, TheSessionsIdleHintFromLogindCountsFromWhenItBegan) {
+    if (!haveDbusmock())
+        GTEST_SKIP() << "python3-dbusmock is not installed";
+    startLogind();
+    ASSERT_EQ(session
+                  ->run("gdbus", {"call", "--system", "--dest", "org.freedesktop.login1",
+                                  "--object-path", "/org/freedesktop/login1", "--method",
+                                  "org.freedesktop.DBus.Mock.AddSession", "c8", "seat0",
+                                  QString::number(getuid()), "user", "true"})
+                  .code,
+              0);
+    session->env.insert("XDG_SESSION_ID", "c8");
+    startProgram("[idle]\nminutes=0\n[tray]\nenabled=false\n", "2");
+    ASSERT_TRUE(journal([&] { return record.count == 1 && record.items[0].end == -1; }));
+    auto hint = [&](const QString &properties) {
+        return session
+            ->run("gdbus", {"call", "--system", "--dest", "org.freedesktop.login1", "--object-path",
+                            "/org/freedesktop/login1/session/c8", "--method",
+                            "org.freedesktop.DBus.Mock.UpdateProperties",
+                            "org.freedesktop.login1.Session", properties})
+            .code;
+    };
+    // Idle since a moment the desktop knows, a little before it says so.
+    const long long since = nowMs() - 1500;
+    ASSERT_EQ(hint(QString("{'IdleHint': <true>, 'IdleSinceHint': <uint64 %1>}").arg(since * 1000)),
+              0);
+    ASSERT_TRUE(waitUntil([&] { return log().find("away\tbegan") != std::string::npos; }, 10000))
+        << log();
+    ASSERT_EQ(hint("{'IdleHint': <false>}"), 0);
+    ASSERT_TRUE(journal([&] { return record.count == 1 && record.items[0].end >= 0; })) << log();
+    EXPECT_NEAR(record.items[0].end, secondsOfDay(since), 1.5);
+}
+
 } // namespace

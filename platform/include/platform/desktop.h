@@ -75,7 +75,7 @@ enum {
     AWAY_X11_IDLE = 1,    // the X server's screen-saver extension: time since the last input
     AWAY_SCREENSAVER = 2, // org.freedesktop.ScreenSaver / org.gnome.ScreenSaver ActiveChanged,
                           // and without an X server GetSessionIdleTime for the idle time
-    AWAY_LOGIND = 4,      // logind: PrepareForSleep, and Lock/Unlock of this session
+    AWAY_LOGIND = 4,      // logind: PrepareForSleep, and Lock/Unlock and IdleHint of this session
 };
 
 // Watches every source the desktop has; idleSeconds of no input count as an absence (0: input

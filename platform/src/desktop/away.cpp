@@ -13,7 +13,9 @@
 #include <QDBusReply>
 #include <QDateTime>
 #include <QObject>
+#include <QStringList>
 #include <QTimer>
+#include <QVariantMap>
 #include <algorithm>
 #include <memory>
 #include <unistd.h>
@@ -91,6 +93,11 @@ public:
                 system.connect(login, path, iface, QStringLiteral("Lock"), this, SLOT(locked()));
                 system.connect(login, path, iface, QStringLiteral("Unlock"), this,
                                SLOT(unlocked()));
+                // The session's idle hint, kept by the desktop (GNOME sets it after its idle
+                // delay): another sign of no input, with the moment it began.
+                system.connect(login, path, QStringLiteral("org.freedesktop.DBus.Properties"),
+                               QStringLiteral("PropertiesChanged"), this,
+                               SLOT(sessionChanged(QString, QVariantMap, QStringList)));
             }
             if (sleep)
                 sources |= AWAY_LOGIND;
@@ -104,6 +111,18 @@ private slots:
     void prepareForSleep(bool sleeping) { mark(SLEEP, sleeping, nowMs()); }
     void locked() { mark(LOCK, true, nowMs()); }
     void unlocked() { mark(LOCK, false, nowMs()); }
+
+    void sessionChanged(const QString &, const QVariantMap &changed, const QStringList &) {
+        const auto hint = changed.find(QStringLiteral("IdleHint"));
+        if (hint == changed.end())
+            return;
+        long long at = nowMs();
+        // IdleSinceHint is in microseconds since the epoch, 0 when unknown.
+        const auto since = changed.find(QStringLiteral("IdleSinceHint"));
+        if (hint->toBool() && since != changed.end() && since->toULongLong() > 0)
+            at = std::min(at, static_cast<long long>(since->toULongLong() / 1000));
+        mark(IDLE_HINT, hint->toBool(), at);
+    }
 
     void pollIdle() {
         if (x11_) {
@@ -137,7 +156,7 @@ private slots:
     }
 
 private:
-    enum Sign { IDLE = 1, SCREENSAVER = 2, SLEEP = 4, LOCK = 8 };
+    enum Sign { IDLE = 1, SCREENSAVER = 2, SLEEP = 4, LOCK = 8, IDLE_HINT = 16 };
 
     bool idlePolled() const { return x11_ || busIdle_; }
 
