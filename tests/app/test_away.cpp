@@ -267,7 +267,8 @@ TEST_F(Away, TheSessionsIdleHintFromLogindCountsFromWhenItBegan) {
                   .code,
               0);
     session->env.insert("XDG_SESSION_ID", "c8");
-    startProgram("[idle]\nminutes=0\n[tray]\nenabled=false\n", "2");
+    // Input is watched (ten minutes of the X server's idle time will not pass here).
+    startProgram("[idle]\nminutes=10\n[tray]\nenabled=false\n", "2");
     ASSERT_TRUE(journal([&] { return record.count == 1 && record.items[0].end == -1; }));
     auto hint = [&](const QString &properties) {
         return session
@@ -277,8 +278,11 @@ TEST_F(Away, TheSessionsIdleHintFromLogindCountsFromWhenItBegan) {
                             "org.freedesktop.login1.Session", properties})
             .code;
     };
-    // Idle since a moment the desktop knows, a little before it says so.
-    const long long since = nowMs() - 1500;
+    // Idle since a moment the desktop knows, a little before it says so, and after the item
+    // began (an item started during an absence was not running through it).
+    const int32_t started = record.items[0].start;
+    ASSERT_TRUE(waitUntil([&] { return secondsOfDay(nowMs()) >= started + 2; }, 5000));
+    const long long since = nowMs() - 500;
     ASSERT_EQ(hint(QString("{'IdleHint': <true>, 'IdleSinceHint': <uint64 %1>}").arg(since * 1000)),
               0);
     ASSERT_TRUE(waitUntil([&] { return log().find("away\tbegan") != std::string::npos; }, 10000))

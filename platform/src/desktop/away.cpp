@@ -94,10 +94,12 @@ public:
                 system.connect(login, path, iface, QStringLiteral("Unlock"), this,
                                SLOT(unlocked()));
                 // The session's idle hint, kept by the desktop (GNOME sets it after its idle
-                // delay): another sign of no input, with the moment it began.
-                system.connect(login, path, QStringLiteral("org.freedesktop.DBus.Properties"),
-                               QStringLiteral("PropertiesChanged"), this,
-                               SLOT(sessionChanged(QString, QVariantMap, QStringList)));
+                // delay): another sign of no input, with the moment it began; watched only
+                // when input is.
+                if (idleMs_ > 0)
+                    system.connect(login, path, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                   QStringLiteral("PropertiesChanged"), this,
+                                   SLOT(sessionChanged(QString, QVariantMap, QStringList)));
             }
             if (sleep)
                 sources |= AWAY_LOGIND;
