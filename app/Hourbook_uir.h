@@ -53,3 +53,25 @@
 #define P_PERIOD_JSON 16
 #define P_PERIOD_BY_CATEGORY 21
 #define P_PERIOD_BY_TAG 22
+
+// Main panel: names a preferences file that did not read whole, until the preferences are
+// saved from the window.
+#define PANEL_PREFS_STATUS 42
+
+// Main panel: every 30 seconds, the tray's tooltip, absences and reminders.
+#define PANEL_DESKTOP_TIMER 43
+
+// Preferences panel (설정).
+#define P_PREFS 20
+#define P_PREFS_IDLE 3
+#define P_PREFS_NOTHING_RUNNING 5
+#define P_PREFS_WORK_START 7
+#define P_PREFS_WORK_END 9
+#define P_PREFS_WORK_DAYS 11
+#define P_PREFS_LONG_ITEM 13
+#define P_PREFS_END_OF_DAY 15
+#define P_PREFS_TRAY 16
+#define P_PREFS_CLOSE_TO_TRAY 17
+#define P_PREFS_PROBLEMS 18
+#define P_PREFS_SAVE 19
+#define P_PREFS_CANCEL 20
