@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "Hourbook_Desktop.h"
+#include "Hourbook_DaySave.h"
 #include "Hourbook_INI.h"
 #include "Hourbook_Recovery.h"
 #include "Hourbook_Remote.h"
@@ -14,7 +15,6 @@
 #include "Hourbook_Undo.h"
 #include "Hourbook_common.h"
 #include "Hourbook_p_Menu.h"
-#include "Hourbook_p_Menu_Save.h"
 #include "Hourbook_p_Navigate.h"
 #include "Hourbook_p_Period.h"
 #include "Hourbook_p_Prefs.h"
@@ -247,6 +247,8 @@ static void Read_Text_Cell(int panel, int control, Point cell, char *field, size
 int TableCB(int panel, int control, int event, void *, int, int) {
     if (event != EVENT_COMMIT)
         return 0;
+    // Every cell is read back, not only the committed one: the record then mirrors the table
+    // exactly, whatever came before the commit, and a full day is only some hundreds of cells.
     int rows = 0;
     int columns = 0;
     GetNumTableRows(panel, control, &rows);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Hourbook.h"
+#include "Hourbook_DayFiles.h"
 #include "Hourbook_INI.h"
 #include "Hourbook_State.h"
 #include "Hourbook_Undo.h"
@@ -144,11 +145,10 @@ std::string Current_Owner(void) {
     const HOURBOOK_INI_SETTING &s = hourbook_ini_setting;
     if (s.DataFilenameFullPath[0] != '\0')
         return s.DataFilenameFullPath;
-    char name[64];
-    std::snprintf(name, sizeof name, "HB_%04d%02d%02d.dat", hourbook_data.year, hourbook_data.month,
-                  hourbook_data.day);
+    const std::string name = Summary_Day_File_Name(
+        SUMMARY_DATE{hourbook_data.year, hourbook_data.month, hourbook_data.day});
     char path[260];
-    MakePathname(s.project_dir, name, path, sizeof path);
+    MakePathname(s.project_dir, name.c_str(), path, sizeof path);
     return path;
 }
 
@@ -213,22 +213,10 @@ bool Newer_Than_Its_Day_File(const Journal &journal, const std::string &owner) {
 }
 
 void Restore(const DAY_RECORD &from, const std::string &owner) {
-    Copy_Hourbook_Day(&hourbook_data, &from);
-
-    HOURBOOK_INI_SETTING &s = hourbook_ini_setting;
-    const std::string name = File_Name_Of(owner.c_str());
-    std::snprintf(s.DataFilenameFullPath, sizeof s.DataFilenameFullPath, "%s", owner.c_str());
-    std::snprintf(s.DataFilenameOnly, sizeof s.DataFilenameOnly, "%s", name.c_str());
+    Show_Day(&from, owner.c_str(), 1);
     // The journal on disk is this record: nothing to write until the next change.
     journal_owner = owner;
     journaled = Snapshot(hourbook_data);
-
-    Refresh_DataTabel(panelHandle, PANEL_TABLE, &hourbook_data);
-    Proc_Set_File_Date(&hourbook_data);
-    Show_Day_File_Name();
-    Clear_Saved_Time();
-    History_Start_Unsaved();
-    Set_Modified(1);
 }
 
 bool Journal_Timer_Running(void) {

@@ -2,16 +2,44 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "Hourbook.h"
 #include "Hourbook_INI.h"
 #include "Hourbook_Recovery.h"
 #include "Hourbook_Undo.h"
 #include "Hourbook_common.h"
+#include "Hourbook_p_Menu.h"
 #include "Hourbook_uir.h"
 
 // The title without the mark; read from the window the first time when nobody set it.
 static char base_title[256];
+
+void Show_Day(const DAY_RECORD *record, const char *path, int unsaved) {
+    HOURBOOK_INI_SETTING &s = hourbook_ini_setting;
+    Recovery_Forget();
+    // path may be the name field itself; it is read whole before the fields change.
+    const std::string owner = path != nullptr ? path : "";
+    if (record != &hourbook_data)
+        Copy_Hourbook_Day(&hourbook_data, record);
+    if (path == nullptr) {
+        Set_Default_Day_File();
+    } else {
+        const size_t slash = owner.find_last_of("/\\");
+        const std::string name = slash == std::string::npos ? owner : owner.substr(slash + 1);
+        std::snprintf(s.DataFilenameFullPath, sizeof s.DataFilenameFullPath, "%s", owner.c_str());
+        std::snprintf(s.DataFilenameOnly, sizeof s.DataFilenameOnly, "%s", name.c_str());
+    }
+    Refresh_DataTabel(panelHandle, PANEL_TABLE, &hourbook_data);
+    Proc_Set_File_Date(&hourbook_data);
+    Clear_Saved_Time();
+    if (unsaved)
+        History_Start_Unsaved();
+    else
+        History_Reset();
+    Set_Modified(unsaved ? 1 : 0);
+    Refresh_Shown_Report();
+}
 
 void Remember_Title(void) {
     base_title[0] = '\0';

@@ -1,10 +1,21 @@
-// What the main window shows about the day beyond its items: the unsaved-changes mark after
-// the title, the day file's name and the time of the last save beside the record date, the
-// mark on an item that runs past midnight, and the report panel kept current while it is shown.
+// What the main window shows of the day: the day itself put in the window, the unsaved-changes
+// mark after the title, the day file's name and the time of the last save beside the record
+// date, the mark on an item that runs past midnight, and the report panel kept current while
+// it is shown.
 #pragma once
 
 #include <cstdint>
 #include <ctime>
+
+#include "Hourbook_DayRecord.h"
+
+// Puts record in the main window as the shown day, belonging to the day file at path (nullptr:
+// the record date's own file in the program's folder): its items in the table, its date and
+// the file's name beside it, no save time, a fresh undo history and the shown report filled
+// again. The day shown before is let go, and its journal with it. unsaved 0 shows the day as
+// its file holds it; 1 shows a record nobody saved yet (restored from a journal): marked
+// unsaved, and its history knows no saved state. record's items must fit hourbook_data's.
+void Show_Day(const DAY_RECORD *record, const char *path, int unsaved);
 
 // Remembers the window title as the program set it; the unsaved mark goes after it.
 void Remember_Title(void);

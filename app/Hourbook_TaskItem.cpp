@@ -9,7 +9,21 @@
 #include "Hourbook_common.h"
 #include "QS_Toolbox.h"
 
+#if defined(HB_TEST_SEAMS)
 void *(*Hourbook_Item_Calloc)(size_t count, size_t size) = std::calloc;
+#endif
+
+namespace {
+
+void *Item_Calloc(size_t count, size_t size) {
+#if defined(HB_TEST_SEAMS)
+    return Hourbook_Item_Calloc(count, size);
+#else
+    return std::calloc(count, size);
+#endif
+}
+
+} // namespace
 
 void Copy_Hourbook_Day(DAY_RECORD *to, const DAY_RECORD *from) {
     to->year = from->year;
@@ -23,7 +37,7 @@ void Initialize_Hourbook_DATA(DAY_RECORD *record, int capacity) {
     record->capacity = 0;
     record->count = 0;
     record->items = static_cast<TASK_ITEM *>(
-        Hourbook_Item_Calloc(static_cast<size_t>(capacity > 0 ? capacity : 0), sizeof(TASK_ITEM)));
+        Item_Calloc(static_cast<size_t>(capacity > 0 ? capacity : 0), sizeof(TASK_ITEM)));
     // Capacity follows the array only once it exists: the stop below runs the shutdown, which
     // must then find nothing to release.
     IsAllocError_then_stop_Hourbook(record->items);

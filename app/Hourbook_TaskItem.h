@@ -7,9 +7,12 @@
 #include "Hourbook_DayFile.h"
 #include "Hourbook_DayRecord.h"
 
-// Day record. The item array comes from Hourbook_Item_Calloc (std::calloc unless a test puts
-// a failing allocator there) and goes back through QS_Free_and_NULL.
+// Day record. The item array comes from std::calloc and goes back through QS_Free_and_NULL.
+#if defined(HB_TEST_SEAMS)
+// Test builds only: the allocator of the item array, for a test to put a failing one there.
+// The shipped program holds no writable function pointer.
 extern void *(*Hourbook_Item_Calloc)(size_t count, size_t size);
+#endif
 void Initialize_Hourbook_DATA(DAY_RECORD *record, int capacity);
 void Reset_Hourbook_DATA(DAY_RECORD *record);
 void Free_Hourbook_DATA(DAY_RECORD *record);

@@ -6,13 +6,13 @@
 
 #include "Hourbook.h"
 #include "Hourbook_DayFile.h"
+#include "Hourbook_DaySave.h"
 #include "Hourbook_INI.h"
 #include "Hourbook_Recovery.h"
 #include "Hourbook_State.h"
 #include "Hourbook_Undo.h"
 #include "Hourbook_common.h"
 #include "Hourbook_p_Menu.h"
-#include "Hourbook_p_Menu_Save.h"
 #include "Hourbook_uir.h"
 #include "QS_Toolbox.h"
 #include "platform/savefile.h"
@@ -42,25 +42,14 @@ void Set_Default_Day_File(void) {
 }
 
 void Start_New_Day(void) {
-    // The day shown is let go (saved, or dropped at the question): so is its journal.
-    Recovery_Forget();
-    int rows = 0;
-    GetNumTableRows(panelHandle, PANEL_TABLE, &rows);
-    if (rows > 0)
-        DeleteTableRows(panelHandle, PANEL_TABLE, 1, rows);
-
-    hourbook_data.count = 0;
     PlatformTime(&g_ltime);
     p_newtime = PlatformLocalTime(&g_ltime);
-    hourbook_data.year = static_cast<uint16_t>(p_newtime->tm_year + 1900);
-    hourbook_data.month = static_cast<int8_t>(p_newtime->tm_mon + 1);
-    hourbook_data.day = static_cast<int8_t>(p_newtime->tm_mday);
-    Set_Default_Day_File();
-    Set_Modified(0);
-    Proc_Set_File_Date(&hourbook_data);
-    Clear_Saved_Time();
-    History_Reset();
-    Refresh_Shown_Report();
+    DAY_RECORD today = hourbook_data;
+    today.count = 0;
+    today.year = static_cast<uint16_t>(p_newtime->tm_year + 1900);
+    today.month = static_cast<int8_t>(p_newtime->tm_mon + 1);
+    today.day = static_cast<int8_t>(p_newtime->tm_mday);
+    Show_Day(&today, nullptr, 0);
 }
 
 void mnuFNew(int, int, void *, int) {
@@ -94,17 +83,8 @@ void mnuFOpen(int, int, void *, int) {
         return;
     }
 
-    Start_New_Day();
-    Copy_Hourbook_Day(&hourbook_data, &scratch);
     // Save goes back to the file that was read, never to today's file.
-    memcpy(s.DataFilenameFullPath, path, strlen(path) + 1);
-    const char *name = path + strlen(s.WorkDir);
-    memcpy(s.DataFilenameOnly, name, strlen(name) + 1);
-    Set_Modified(0);
-    Refresh_DataTabel(panelHandle, PANEL_TABLE, &hourbook_data);
-    Proc_Set_File_Date(&hourbook_data);
-    History_Reset();
-    Refresh_Shown_Report();
+    Show_Day(&scratch, path, 0);
 }
 
 void mnuFSave(int, int, void *, int) {
@@ -122,10 +102,7 @@ void mnuFSaveAs(int, int, void *, int) {
     QS_GetDirectoryName_Only(path, s.WorkDir);
     Recovery_Keep_Previous(path);
     if (Save_Hourbook_Data(path, &hourbook_data) == 1) {
-        Set_Modified(0);
-        Recovery_Forget();
-        History_Reset();
-        Show_Saved_Time();
+        Day_Saved();
         return;
     }
     char text[1024];

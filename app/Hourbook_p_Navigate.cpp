@@ -1,22 +1,20 @@
 #include "Hourbook_p_Navigate.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
-#include <utility>
 
 #include "Hourbook.h"
+#include "Hourbook_DaySave.h"
 #include "Hourbook_INI.h"
 #include "Hourbook_State.h"
 #include "Hourbook_Undo.h"
 #include "Hourbook_common.h"
 #include "Hourbook_p_Menu.h"
-#include "Hourbook_p_Menu_Save.h"
 #include "Hourbook_uir.h"
 #include "QS_Toolbox.h"
-#include "platform/more_controls.h"
+#include "platform/date_chart_controls.h"
 
 #define HOURBOOK_UIR "Hourbook.uir"
 
@@ -131,40 +129,18 @@ int Go_To_Day(const std::string &folder, const SUMMARY_DATE &date) {
         }
     }
 
-    HOURBOOK_INI_SETTING &s = hourbook_ini_setting;
-    Start_New_Day();
-    Copy_Hourbook_Day(&hourbook_data, &scratch);
-    const std::string name = Summary_Day_File_Name(date);
-    std::memcpy(s.DataFilenameFullPath, path.c_str(), path.size() + 1);
-    std::memcpy(s.DataFilenameOnly, name.c_str(), name.size() + 1);
-    Set_Modified(0);
-    Refresh_DataTabel(panelHandle, PANEL_TABLE, &hourbook_data);
-    Proc_Set_File_Date(&hourbook_data);
-    History_Reset();
-    Refresh_Shown_Report();
+    Show_Day(&scratch, path.c_str(), 0);
     return 1;
 }
 
 std::vector<SUMMARY_DATE> Day_Files_In(const std::string &folder) {
-    std::vector<std::pair<int64_t, SUMMARY_DATE>> found;
-    std::error_code error;
-    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
-         it.increment(error)) {
-        const std::string name = it->path().filename().string();
-        // HB_YYYYMMDD.dat, and nothing else: the name is the date.
-        if (name.size() != 15 || name.compare(0, 3, "HB_") != 0 || name.compare(11, 4, ".dat") != 0)
-            continue;
-        const std::string text =
-            name.substr(3, 4) + "-" + name.substr(7, 2) + "-" + name.substr(9, 2);
-        SUMMARY_DATE date;
-        if (Summary_Parse_Date(text.c_str(), &date) && Summary_Day_File_Name(date) == name)
-            found.emplace_back(Summary_Day_Number(date), date);
-    }
-    std::sort(found.begin(), found.end(),
-              [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::vector<DAY_FILE> files;
     std::vector<SUMMARY_DATE> dates;
-    for (const auto &entry : found)
-        dates.push_back(entry.second);
+    if (List_Day_Files(folder.c_str(), &files) != 0)
+        return dates;
+    dates.reserve(files.size());
+    for (const DAY_FILE &file : files)
+        dates.push_back(file.date);
     return dates;
 }
 

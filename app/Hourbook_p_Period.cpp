@@ -11,7 +11,7 @@
 #include "Hourbook_Summary_Export.h"
 #include "Hourbook_p_Navigate.h"
 #include "Hourbook_uir.h"
-#include "platform/more_controls.h"
+#include "platform/date_chart_controls.h"
 #include "platform/savefile.h"
 
 #define HOURBOOK_UIR "Hourbook.uir"
@@ -54,12 +54,7 @@ std::string Path_For_Display(const std::string &path) {
 }
 
 std::string Share_Text(int64_t part, int64_t span) {
-    double percent = 0;
-    if (!Summary_Share(part, span, &percent))
-        return "--.- %";
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f %%", percent);
-    return text;
+    return Summary_Share_Text(part, span, "--.-") + " %";
 }
 
 std::string Day_Label(const SUMMARY_DATE &date) {
@@ -171,25 +166,7 @@ void Fill_Notes(void) {
             Share_Text(total.lost, total.span) + "\n\n";
     text +=
         "기록이 있는 날: " + std::to_string(total.days) + "일 / " + std::to_string(days) + "일\n";
-    if (!s.skipped.empty()) {
-        text += "\n읽지 못한 파일:\n";
-        for (const SUMMARY_SKIPPED &skip : s.skipped)
-            text += "  " + skip.file_name + ": " + Open_Failure_Text(skip.result) + "\n";
-    }
-    bool flagged = false;
-    for (const SUMMARY_DAY &d : s.days) {
-        if (d.open_items == 0 && d.past_midnight_items == 0)
-            continue;
-        if (!flagged)
-            text += "\n* 표시한 날:\n";
-        flagged = true;
-        text += "  " + Summary_Format_Date(d.date);
-        if (d.open_items > 0)
-            text += " 종료 시각이 없어 0으로 계산한 항목 " + std::to_string(d.open_items) + "개";
-        if (d.past_midnight_items > 0)
-            text += " 자정을 넘긴 항목 " + std::to_string(d.past_midnight_items) + "개";
-        text += "\n";
-    }
+    text += Summary_Notes_Text(s);
     ResetTextBox(pPeriod, P_PERIOD_NOTES, text.c_str());
 }
 

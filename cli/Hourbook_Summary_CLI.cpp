@@ -3,16 +3,15 @@
 // Exit status: 0 done (files that do not read are reported, not fatal), 1 the folder cannot be
 // read or the output cannot be written, 2 bad arguments.
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
-#include <unistd.h>
 
 #include "Hourbook_Summary.h"
 #include "Hourbook_Summary_Export.h"
+#include "userdirs.h"
 
 namespace {
 
@@ -36,8 +35,8 @@ const char *const kHelp =
     "\n"
     "그 밖의 옵션:\n"
     "  --dir 폴더          날짜별 파일이 있는 폴더. 기본값은 Hourbook이 파일을 두는 곳:\n"
-    "                      이 프로그램의 폴더에 쓸 수 있으면 그 폴더, 아니면\n"
-    "                      $XDG_DATA_HOME/hourbook (기본 ~/.local/share/hourbook)\n"
+    "                      이 프로그램의 폴더에 쓸 수 있고 설치된 트리가 아니면 그 폴더,\n"
+    "                      아니면 $XDG_DATA_HOME/hourbook (기본 ~/.local/share/hourbook)\n"
     "  --by category|tag   열을 분류(기본)로 나눌지 태그로 나눌지\n"
     "  --format text|csv|json\n"
     "                      text(기본): 읽기 쉬운 표, 주별 소계, 합계, 하루 평균, 비율\n"
@@ -77,28 +76,10 @@ SUMMARY_NOW Now() {
                        local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec};
 }
 
-std::string Folder_Of(const std::string &path) {
-    const size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// Where Hourbook keeps its day files: beside the program when it may write there (a build
-// folder, a portable copy), else in the user's data folder, as an installed Hourbook does.
+// Where Hourbook keeps its day files: the program's own rule, read from beside this program
+// (both are installed in one bin/ folder, or sit together in a build or a portable copy).
 std::string Default_Folder() {
-    char exe[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (n > 0) {
-        exe[n] = '\0';
-        const std::string beside = Folder_Of(exe);
-        if (access(beside.c_str(), W_OK) == 0)
-            return beside;
-    }
-    // A relative XDG_DATA_HOME is to be ignored.
-    const char *data = std::getenv("XDG_DATA_HOME");
-    if (data != nullptr && data[0] == '/')
-        return std::string(data) + "/hourbook";
-    const char *home = std::getenv("HOME");
-    return std::string(home != nullptr ? home : "") + "/.local/share/hourbook";
+    return userdirs::dataDirPath(userdirs::runningProgramDir());
 }
 
 struct Options {

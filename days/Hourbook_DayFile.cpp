@@ -136,7 +136,11 @@ int Open_Hourbook_Data(const char *path, DAY_RECORD *record) {
         bytes = std::move(grown);
         room = larger;
     }
+    // Bytes cut short by a failing read would pass for a damaged file; the file was not read.
+    const bool failed = std::ferror(fp) != 0;
     std::fclose(fp);
+    if (failed)
+        return 0;
     return Parse_Hourbook_Data(bytes.get(), size, record);
 }
 

@@ -34,7 +34,7 @@ bool Encode_Hourbook_Data(const DAY_RECORD *record, std::vector<unsigned char> *
 // What to tell a user about a result of Open_Hourbook_Data other than 1 (CP949).
 const char *Open_Failure_Text(int result);
 
-// Day file: 1 read/written, 0 cannot be opened (or, for a save, not completely written),
+// Day file: 1 read/written, 0 cannot be opened or read (for a save: not completely written),
 // -1 not a day file, -2 another version, -3 damaged (count out of range or items missing).
 int Save_Hourbook_Data(const char *path, DAY_RECORD *record);
 int Open_Hourbook_Data(const char *path, DAY_RECORD *record);

@@ -6,94 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <dirent.h>
 #include <map>
-
-// Civil dates and day numbers after Howard Hinnant's public-domain algorithms: exact over the
-// whole proleptic Gregorian calendar, no time zone, no table.
-int64_t Summary_Day_Number(const SUMMARY_DATE &date) {
-    const int64_t y = static_cast<int64_t>(date.year) - (date.month <= 2 ? 1 : 0);
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const int64_t yoe = y - era * 400;
-    const int64_t mp = (date.month + 9) % 12;
-    const int64_t doy = (153 * mp + 2) / 5 + date.day - 1;
-    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
-SUMMARY_DATE Summary_Date_Of_Day_Number(int64_t number) {
-    const int64_t z = number + 719468;
-    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const int64_t doe = z - era * 146097;
-    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const int64_t mp = (5 * doy + 2) / 153;
-    const int day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    const int month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    const int year = static_cast<int>(yoe + era * 400 + (month <= 2 ? 1 : 0));
-    return SUMMARY_DATE{year, month, day};
-}
-
-static int Days_In_Month(int year, int month) {
-    static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return month == 2 && leap ? 29 : days[month - 1];
-}
-
-bool Summary_Date_Valid(const SUMMARY_DATE &date) {
-    return date.year >= 1 && date.year <= 9999 && date.month >= 1 && date.month <= 12 &&
-           date.day >= 1 && date.day <= Days_In_Month(date.year, date.month);
-}
-
-int Summary_Weekday(const SUMMARY_DATE &date) {
-    // 1970-01-01 was a Thursday.
-    const int64_t w = (Summary_Day_Number(date) + 3) % 7;
-    return static_cast<int>(w < 0 ? w + 7 : w);
-}
-
-const char *const Summary_Weekday_Name[7] = {"월", "화", "수", "목", "금", "토", "일"};
-
-static bool Digits(const char *text, int count, int *value) {
-    *value = 0;
-    for (int i = 0; i < count; ++i) {
-        if (text[i] < '0' || text[i] > '9')
-            return false;
-        *value = *value * 10 + (text[i] - '0');
-    }
-    return true;
-}
-
-bool Summary_Parse_Date(const char *text, SUMMARY_DATE *date) {
-    SUMMARY_DATE d{};
-    if (std::strlen(text) != 10 || text[4] != '-' || text[7] != '-' || !Digits(text, 4, &d.year) ||
-        !Digits(text + 5, 2, &d.month) || !Digits(text + 8, 2, &d.day) || !Summary_Date_Valid(d))
-        return false;
-    *date = d;
-    return true;
-}
-
-std::string Summary_Format_Date(const SUMMARY_DATE &date) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
-    return text;
-}
-
-std::string Summary_Day_File_Name(const SUMMARY_DATE &date) {
-    char text[32];
-    std::snprintf(text, sizeof text, "HB_%04d%02d%02d.dat", date.year, date.month, date.day);
-    return text;
-}
-
-// The date a day file's name gives, for names exactly of the form HB_YYYYMMDD.dat.
-static bool Date_Of_File_Name(const char *name, SUMMARY_DATE *date) {
-    SUMMARY_DATE d{};
-    if (std::strlen(name) != 15 || std::strncmp(name, "HB_", 3) != 0 ||
-        std::strcmp(name + 11, ".dat") != 0 || !Digits(name + 3, 4, &d.year) ||
-        !Digits(name + 7, 2, &d.month) || !Digits(name + 9, 2, &d.day) || !Summary_Date_Valid(d))
-        return false;
-    *date = d;
-    return true;
-}
 
 void Summary_Period(SummaryPeriod period, bool previous, const SUMMARY_DATE &today,
                     SUMMARY_DATE *from, SUMMARY_DATE *to) {
@@ -112,7 +25,7 @@ void Summary_Period(SummaryPeriod period, bool previous, const SUMMARY_DATE &tod
             --year;
         }
         *from = SUMMARY_DATE{year, month, 1};
-        *to = SUMMARY_DATE{year, month, Days_In_Month(year, month)};
+        *to = SUMMARY_DATE{year, month, Summary_Days_In_Month(year, month)};
         break;
     }
     case SUMMARY_PERIOD_YEAR: {
@@ -195,28 +108,16 @@ int Summarize_Days(const char *folder, const SUMMARY_DATE &from, const SUMMARY_D
     out->to = to;
     out->grouping = grouping;
 
-    DIR *dir = opendir(folder);
-    if (dir == nullptr)
+    std::vector<DAY_FILE> listed;
+    if (List_Day_Files(folder, &listed) != 0)
         return -1;
     const int64_t first = Summary_Day_Number(from), last = Summary_Day_Number(to);
     std::vector<DayFileEntry> files;
-    errno = 0;
-    while (const struct dirent *entry = readdir(dir)) {
-        DayFileEntry file{0, {}, entry->d_name};
-        if (!Date_Of_File_Name(entry->d_name, &file.date))
-            continue;
-        file.number = Summary_Day_Number(file.date);
-        if (file.number >= first && file.number <= last)
-            files.push_back(std::move(file));
+    for (DAY_FILE &file : listed) {
+        const int64_t number = Summary_Day_Number(file.date);
+        if (number >= first && number <= last)
+            files.push_back(DayFileEntry{number, file.date, std::move(file.name)});
     }
-    const int listing_error = errno;
-    closedir(dir);
-    if (listing_error != 0) {
-        errno = listing_error;
-        return -1;
-    }
-    std::sort(files.begin(), files.end(),
-              [](const DayFileEntry &a, const DayFileEntry &b) { return a.number < b.number; });
 
     if (grouping == SUMMARY_BY_CATEGORY)
         out->groups.assign(Day_Category_Name, Day_Category_Name + DAY_CATEGORY_COUNT);

@@ -9,28 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "Hourbook_Calendar.h"
 #include "Hourbook_DayFigures.h"
 #include "Hourbook_DayFile.h"
-
-// A calendar date (proleptic Gregorian), month 1..12. Day files name years 1 to 9999.
-struct SUMMARY_DATE {
-    int year;
-    int month;
-    int day;
-};
-
-bool Summary_Date_Valid(const SUMMARY_DATE &date);
-// Days since 1970-01-01 (negative before), so dates compare and count as integers.
-int64_t Summary_Day_Number(const SUMMARY_DATE &date);
-SUMMARY_DATE Summary_Date_Of_Day_Number(int64_t number);
-// 0 Monday ... 6 Sunday; weeks run Monday to Sunday.
-int Summary_Weekday(const SUMMARY_DATE &date);
-extern const char *const Summary_Weekday_Name[7]; // 월 화 수 목 금 토 일 (CP949)
-// Exactly "YYYY-MM-DD" naming a valid date; false leaves date as it was.
-bool Summary_Parse_Date(const char *text, SUMMARY_DATE *date);
-std::string Summary_Format_Date(const SUMMARY_DATE &date); // "YYYY-MM-DD"
-// "HB_YYYYMMDD.dat", the name the program gives a day's file.
-std::string Summary_Day_File_Name(const SUMMARY_DATE &date);
+#include "Hourbook_DayFiles.h"
 
 // The period containing today (previous = false) or the one before it: the week (Monday to
 // Sunday), the calendar month or the calendar year.

@@ -63,15 +63,6 @@ std::string Number(int64_t value) {
     return std::to_string(value);
 }
 
-std::string Share_Text(int64_t part, int64_t span, const char *undefined) {
-    double percent = 0;
-    if (!Summary_Share(part, span, &percent))
-        return undefined;
-    char text[64];
-    std::snprintf(text, sizeof text, "%.1f", percent);
-    return text;
-}
-
 std::string Weekday(const SUMMARY_DATE &date) {
     return Summary_Weekday_Name[Summary_Weekday(date)];
 }
@@ -170,7 +161,7 @@ std::string Json_Time(int64_t seconds, bool share, int64_t span) {
     std::string out =
         "\"seconds\": " + Number(seconds) + ", \"hms\": \"" + Summary_HMS(seconds) + "\"";
     if (share)
-        out += ", \"share\": " + Share_Text(seconds, span, "null");
+        out += ", \"share\": " + Summary_Share_Text(seconds, span, "null");
     return out;
 }
 
@@ -354,10 +345,25 @@ bool Summary_Write_Text(FILE *out, const SUMMARY &summary) {
     table.rows.push_back(average);
     std::vector<std::string> shares{"비율"};
     for (int64_t t : Total_Times(totals))
-        shares.push_back(Share_Text(t, totals.span, "--.-") + " %");
+        shares.push_back(Summary_Share_Text(t, totals.span, "--.-") + " %");
     table.rows.push_back(shares);
     text += table.render();
 
+    text += Summary_Notes_Text(summary);
+    return Put(out, Summary_UTF8(text)) && std::fflush(out) == 0 && !std::ferror(out);
+}
+
+std::string Summary_Share_Text(int64_t part, int64_t span, const char *undefined) {
+    double percent = 0;
+    if (!Summary_Share(part, span, &percent))
+        return undefined;
+    char text[64];
+    std::snprintf(text, sizeof text, "%.1f", percent);
+    return text;
+}
+
+std::string Summary_Notes_Text(const SUMMARY &summary) {
+    std::string text;
     if (!summary.skipped.empty()) {
         text += "\n읽지 못한 파일:\n";
         for (const SUMMARY_SKIPPED &s : summary.skipped)
@@ -377,5 +383,5 @@ bool Summary_Write_Text(FILE *out, const SUMMARY &summary) {
             text += " 자정을 넘긴 항목 " + Number(day.past_midnight_items) + "개";
         text += "\n";
     }
-    return Put(out, Summary_UTF8(text)) && std::fflush(out) == 0 && !std::ferror(out);
+    return text;
 }

@@ -25,3 +25,11 @@ bool Summary_Write_JSON(FILE *out, const SUMMARY &summary);
 // A readable table: one line per day, week subtotals when the period spans more than one week,
 // the total, the per-day average and the shares, then the skipped files and the flagged days.
 bool Summary_Write_Text(FILE *out, const SUMMARY &summary);
+
+// 100 × part ÷ span with one decimal ("12.5"), or undefined when there is no share to give.
+std::string Summary_Share_Text(int64_t part, int64_t span, const char *undefined);
+
+// What a reader of the period must check (CP949, empty when nothing): the files that did not
+// read with the reason, and the days whose items were counted 0 for want of an end or ran past
+// midnight. The text export ends with it and the period window shows it, in the same words.
+std::string Summary_Notes_Text(const SUMMARY &summary);

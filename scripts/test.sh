@@ -33,6 +33,10 @@ build() {
     cmake -S . -B "$dir" -G Ninja "$@" >/dev/null && cmake --build "$dir"
 }
 
+echo "== The layers hold: no include reaches from days/, cli/ or platform/ into a layer above"
+bash scripts/check_layers.sh
+step $? "layers"
+
 echo "== The shipped program links and its platform library carries no test seam"
 # Built as scripts/run.sh and a package build it: without the hooks, so none of their
 # environment names may be in the library, and linking the program proves that nothing in the
@@ -43,6 +47,11 @@ if cmake -S . -B build/shipped -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUIL
         sort -u)
     if [ -n "$seams" ]; then
         echo "the shipped library still reads: $seams"
+    fi
+    # Nor does the program keep a test's hook: its allocator is no writable pointer.
+    if nm -C build/shipped/bin/Hourbook | grep -q Hourbook_Item_Calloc; then
+        echo "the shipped program still holds Hourbook_Item_Calloc"
+        seams="$seams Hourbook_Item_Calloc"
     fi
     [ -z "$seams" ]
     step $? "no seam in the shipped library"

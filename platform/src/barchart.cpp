@@ -11,7 +11,7 @@
 #include <cmath>
 
 #include "boundary.h"
-#include "platform/more_controls.h"
+#include "platform/date_chart_controls.h"
 #include "platform/testing.h"
 #include "registry.h"
 #include "textcodec.h"

@@ -4,8 +4,8 @@
 #include <QInputMethodEvent>
 #include <QStyle>
 #include <QValidator>
+#include <utility>
 
-#include "celltable.h"
 #include "textcodec.h"
 
 int cp949Bytes(const QString &text) {
@@ -68,16 +68,19 @@ void CellEditor::inputMethodEvent(QInputMethodEvent *event) {
     QLineEdit::inputMethodEvent(event);
 }
 
-CellDelegate::CellDelegate(CellTable *table) : QStyledItemDelegate(table), m_table(table) {}
+CellDelegate::CellDelegate(QWidget *table, std::function<int(int)> capacity,
+                           std::function<bool()> relaying)
+    : QStyledItemDelegate(table), m_table(table), m_capacity(std::move(capacity)),
+      m_relaying(std::move(relaying)) {}
 
 QWidget *CellDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &,
                                     const QModelIndex &index) const {
-    auto *editor = new CellEditor(m_table->columnCapacity(index.column() + 1), parent);
+    auto *editor = new CellEditor(m_capacity(index.column() + 1), parent);
     editor->setFrame(
         editor->style()->styleHint(QStyle::SH_ItemView_DrawDelegateFrame, nullptr, editor));
     // An editor opened for an input method must not take the focus: moving it in the middle of
     // a syllable makes the input method commit loose letters. The table hands input on instead.
-    if (m_table->openingRelay())
+    if (m_relaying())
         editor->setFocusProxy(m_table);
     return editor;
 }

@@ -4,8 +4,7 @@
 
 #include <QLineEdit>
 #include <QStyledItemDelegate>
-
-class CellTable;
+#include <functional>
 
 class CellEditor : public QLineEdit {
 public:
@@ -22,14 +21,19 @@ private:
     QString m_accepted; // the text before the edit in progress
 };
 
+// The delegate knows its table only through what it asks of it, so the table may own it
+// without the two depending on each other: capacity gives a column's capacity in CP949 bytes
+// (columns from 1), relaying whether the editor now opening is for an input method.
 class CellDelegate : public QStyledItemDelegate {
 public:
-    explicit CellDelegate(CellTable *table);
+    CellDelegate(QWidget *table, std::function<int(int)> capacity, std::function<bool()> relaying);
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override;
 
 private:
-    CellTable *m_table;
+    QWidget *m_table;
+    std::function<int(int)> m_capacity;
+    std::function<bool()> m_relaying;
 };
 
 // CP949 bytes of a text as the program will store it (a character CP949 lacks is one '?').

@@ -12,7 +12,9 @@
 
 CellTable::CellTable(int rows, int columns, QWidget *parent)
     : QTableWidget(rows, columns, parent), m_capacity(static_cast<std::size_t>(columns), 0) {
-    setItemDelegate(new CellDelegate(this));
+    setItemDelegate(new CellDelegate(
+        this, [this](int column) { return columnCapacity(column); },
+        [this] { return openingRelay(); }));
     imeecho::install();
 }
 

@@ -1,6 +1,7 @@
 #include "controls.h"
 
 #include "boundary.h"
+#include "delivery.h"
 #include "panels.h"
 #include "registry.h"
 

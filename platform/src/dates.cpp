@@ -1,6 +1,7 @@
 // Date controls: the date picker (a date field with a calendar popup) and the calendar whose
 // dates can be marked. Both hand their date over as "YYYY-MM-DD" text.
 #include "boundary.h"
+#include "delivery.h"
 #include "registry.h"
 
 #include <QCalendarWidget>
@@ -11,7 +12,7 @@
 #include <QTextCharFormat>
 #include <set>
 
-#include "platform/more_controls.h"
+#include "platform/date_chart_controls.h"
 
 namespace {
 

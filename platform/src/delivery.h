@@ -31,3 +31,16 @@ bool callNow(const std::function<void()> &fn);
 void forget();
 
 } // namespace delivery
+
+namespace registry {
+
+// Raise an event as a user action: calls the bound callback, if any, and returns its result
+// (0 when nothing is bound). Looks the target up afresh, so a stale handle is harmless. While
+// events are held (above) the event is kept for later and the result is 0. A command (a
+// menu item, a button, a panel's close) first commits any open cell edit, so the program
+// receives that commit before the command.
+int raiseCtrlEvent(int panel, int control, int event, int eventData1 = 0, int eventData2 = 0);
+int raisePanelEvent(int panel, int event, int eventData1 = 0, int eventData2 = 0);
+int raiseMenuEvent(int panel, int menuItem);
+
+} // namespace registry

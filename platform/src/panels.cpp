@@ -2,6 +2,7 @@
 
 #include "boundary.h"
 #include "controls.h"
+#include "delivery.h"
 #include "registry.h"
 
 #include <QApplication>

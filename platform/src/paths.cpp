@@ -15,19 +15,15 @@
 namespace paths {
 
 std::string programDir() {
-    std::string file;
-#if defined(__linux__)
-    char buffer[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer);
-    if (n > 0 && static_cast<std::size_t>(n) < sizeof buffer)
-        file.assign(buffer, static_cast<std::size_t>(n));
-#endif
-    if (file.empty() && QCoreApplication::instance())
-        file = QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
-    const std::size_t slash = file.rfind('/');
-    if (slash == std::string::npos)
-        return std::string();
-    return slash == 0 ? std::string("/") : file.substr(0, slash);
+    std::string dir = userdirs::runningProgramDir();
+    if (dir.empty() && QCoreApplication::instance()) {
+        const std::string file =
+            QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
+        const std::size_t slash = file.rfind('/');
+        if (slash != std::string::npos)
+            dir = slash == 0 ? std::string("/") : file.substr(0, slash);
+    }
+    return dir;
 }
 
 std::string programDirProblem() {

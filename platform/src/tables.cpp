@@ -1,5 +1,6 @@
 #include "boundary.h"
 #include "celltable.h"
+#include "delivery.h"
 #include "registry.h"
 
 #include <QHeaderView>
@@ -8,7 +9,7 @@
 #include <QSignalBlocker>
 #include <QTableWidget>
 
-#include "platform/more_controls.h"
+#include "platform/date_chart_controls.h"
 
 namespace {
 

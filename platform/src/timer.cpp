@@ -2,6 +2,7 @@
 // when the wall clock reaches a whole multiple of its interval (for an interval of 1: every
 // time the second changes), a few milliseconds after it: each wait is measured afresh from
 // the clock, so the ticks never drift and a clock set forward or back costs one early tick.
+#include "delivery.h"
 #include "registry.h"
 
 #include <QJsonObject>

@@ -1,3 +1,4 @@
+#include "delivery.h"
 #include "panels.h"
 #include "registry.h"
 

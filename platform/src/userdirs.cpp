@@ -1,6 +1,7 @@
 #include "userdirs.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -56,16 +57,17 @@ bool makeUserOnly(const std::string &path) {
     return isDirectory(path);
 }
 
+std::string userDirPath(const std::string &programDir, const char *variable, const char *fallback) {
+    if (userdirs::portable(programDir))
+        return programDir;
+    const std::string base = baseDir(variable, fallback);
+    return base.empty() ? std::string() : base + "/" + userdirs::packageName();
+}
+
 std::string userDir(const std::string &programDir, const char *variable, const char *fallback,
                     bool *made) {
-    if (userdirs::portable(programDir)) {
-        if (made)
-            *made = true;
-        return programDir;
-    }
-    const std::string base = baseDir(variable, fallback);
-    const std::string dir = base.empty() ? std::string() : base + "/" + userdirs::packageName();
-    const bool there = !dir.empty() && makeUserOnly(dir);
+    const std::string dir = userDirPath(programDir, variable, fallback);
+    const bool there = !dir.empty() && (dir == programDir || makeUserOnly(dir));
     if (made)
         *made = there;
     return dir;
@@ -77,6 +79,18 @@ namespace userdirs {
 
 const char *packageName() {
     return HB_PACKAGE_NAME;
+}
+
+std::string runningProgramDir() {
+    char buffer[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer);
+    if (n <= 0 || static_cast<std::size_t>(n) >= sizeof buffer)
+        return std::string();
+    const std::string file(buffer, static_cast<std::size_t>(n));
+    const std::size_t slash = file.rfind('/');
+    if (slash == std::string::npos)
+        return std::string();
+    return slash == 0 ? std::string("/") : file.substr(0, slash);
 }
 
 std::string sharedDataDir(const std::string &programDir) {
@@ -96,6 +110,10 @@ std::string dataDir(const std::string &programDir, bool *made) {
 
 std::string configDir(const std::string &programDir, bool *made) {
     return userDir(programDir, "XDG_CONFIG_HOME", ".config", made);
+}
+
+std::string dataDirPath(const std::string &programDir) {
+    return userDirPath(programDir, "XDG_DATA_HOME", ".local/share");
 }
 
 } // namespace userdirs

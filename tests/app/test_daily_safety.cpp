@@ -19,9 +19,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "Hourbook_DaySave.h"
 #include "Hourbook_Layout.h"
 #include "Hourbook_State.h"
-#include "Hourbook_p_Menu_Save.h"
 #include "app/support/app_fixture.h"
 #include "days/support/day_file_bytes.h"
 #include "support/test_files.h"

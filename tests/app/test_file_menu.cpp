@@ -12,9 +12,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "Hourbook_p_Menu_Save.h"
-#include "support/app_fixture.h"
+#include "Hourbook_DaySave.h"
 #include "days/support/day_file_bytes.h"
+#include "support/app_fixture.h"
 #include "support/test_files.h"
 
 namespace {

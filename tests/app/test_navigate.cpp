@@ -7,7 +7,7 @@
 #include "Hourbook_p_Navigate.h"
 #include "app/support/app_fixture.h"
 #include "days/support/day_file_bytes.h"
-#include "platform/more_controls.h"
+#include "platform/date_chart_controls.h"
 #include "support/test_files.h"
 
 namespace {

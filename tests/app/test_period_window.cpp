@@ -10,7 +10,7 @@
 #include "Hourbook_p_Period.h"
 #include "app/support/app_fixture.h"
 #include "days/support/day_file_bytes.h"
-#include "platform/more_controls.h"
+#include "platform/date_chart_controls.h"
 #include "support/test_files.h"
 
 extern char **environ;
@@ -140,7 +140,10 @@ TEST_F(PeriodWindow, DaysWeeksTotalAndAverage) {
     EXPECT_NE(text.find("HB_20040504.dat: 지원하지 않는 버전의 데이터 파일입니다."),
               std::string::npos)
         << text;
-    EXPECT_NE(text.find("2004-04-28 종료 시각이 없어 0으로 계산한 항목 1개"), std::string::npos);
+    // The same words as the text export's, heading included.
+    EXPECT_NE(text.find("\n확인할 날:\n  2004-04-28 (수): 끝나지 않은 항목 1개(0으로 계산)\n"),
+              std::string::npos)
+        << text;
     EXPECT_NE(text.find("기록이 있는 날: 4일 / 10일"), std::string::npos);
 }
 

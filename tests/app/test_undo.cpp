@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "Hourbook_DaySave.h"
 #include "Hourbook_Undo.h"
-#include "Hourbook_p_Menu_Save.h"
 #include "app/support/app_fixture.h"
 #include "support/test_files.h"
 

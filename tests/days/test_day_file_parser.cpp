@@ -77,9 +77,26 @@ TEST_F(DayFileParser, SameResultAndRecordAsOpeningTheFile) {
                 << "a rejected file changes nothing";
         }
     }
-    // A folder opens but holds no bytes.
-    Storage folder(100);
-    EXPECT_EQ(Open_Hourbook_Data(dir.c_str(), &folder.record), -1);
+}
+
+// A file whose reading fails is a file that cannot be read (0), not a file that was read and
+// found wanting: its bytes on disk may be a perfectly good day. fopen takes both of these,
+// then every read fails (EISDIR; EIO at address 0 of the process's memory).
+TEST_F(DayFileParser, AReadErrorIsReportedAsOneNotAsADamagedFile) {
+    const struct {
+        const char *name;
+        std::string path;
+    } cases[] = {
+        {"a folder", dir},
+        {"unreadable bytes", "/proc/self/mem"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Storage record(100);
+        EXPECT_EQ(Open_Hourbook_Data(c.path.c_str(), &record.record), 0);
+        EXPECT_TRUE(record.bytes() == Storage(100).bytes()) << "nothing changes";
+    }
+    EXPECT_STREQ(Open_Failure_Text(0), "파일을 열 수 없습니다.");
 }
 
 TEST_F(DayFileParser, LargestFileFollowsTheCapacity) {

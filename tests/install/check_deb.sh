@@ -56,6 +56,13 @@ for path in ./usr/bin/Hourbook ./usr/lib/hourbook/libhbplatform.so \
             ./usr/share/man/man1/Hourbook.1.gz; do
     grep -Eq " $path( ->|$)" <<<"$contents" || fail "hourbook lacks $path"
 done
+# The licence the project is published under, in Debian's machine-readable form.
+copyright=$(dpkg-deb --fsys-tarfile "$main" | tar -xO ./usr/share/doc/hourbook/copyright)
+grep -qx 'License: Expat' <<<"$copyright" || fail "the copyright file does not name the MIT licence"
+metainfo=$(dpkg-deb --fsys-tarfile "$main" |
+    tar -xO ./usr/share/metainfo/org.hourbook.Hourbook.metainfo.xml)
+grep -qF '<project_license>MIT</project_license>' <<<"$metainfo" ||
+    fail "the catalogue entry names no project licence"
 for path in ./usr/include/QS_Toolbox.h ./usr/lib/libQS_Toolbox.so; do
     ! grep -Eq " $path( ->|$)" <<<"$contents" || fail "hourbook holds development file $path"
 done

@@ -179,6 +179,48 @@ TEST_F(InstalledProgram, UnmakeableFolderMakesTheSaveFailVisibly) {
     EXPECT_TRUE(QDir(root + "/home").isEmpty());
 }
 
+struct SummaryCase {
+    const char *name;
+    bool binWritable; // as under ~/.local, where the user owns bin/; not as under /usr
+};
+
+// hourbook-summary installed beside the program takes its folder by the program's own rule:
+// an installed tree is no portable copy even where the user may write bin/, so it reads the
+// day files the program saved in the data folder.
+TEST_F(InstalledProgram, SummaryReadsTheFolderTheProgramWritesTo) {
+    const SummaryCase cases[] = {{"bin writable", true}, {"bin read-only", false}};
+    for (const SummaryCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QFile::Permissions readOnly =
+            QFile::permissions(kPrefix + "/bin") & ~(QFile::WriteOwner | QFile::WriteUser);
+        ASSERT_TRUE(QFile::setPermissions(
+            kPrefix + "/bin",
+            c.binWritable ? readOnly | QFile::WriteOwner | QFile::WriteUser : readOnly));
+        const std::string data = (root + "/home/.local/share/hourbook").toStdString();
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(data)));
+        testfiles::writeAll(data + "/HB_20260314.dat",
+                            daybytes::header(10, 2026, 3, 14, 1) +
+                                daybytes::item(9 * 3600, 10 * 3600 + 1800, "work", "A", "report"));
+
+        QProcess summary;
+        summary.setProcessEnvironment(env);
+        summary.setWorkingDirectory(root + "/work");
+        summary.start(kPrefix + "/bin/hourbook-summary",
+                      {"--from", "2026-03-14", "--to", "2026-03-14", "--format", "csv"});
+        ASSERT_TRUE(summary.waitForFinished(60000));
+        const std::string out = summary.readAllStandardOutput().toStdString();
+        const std::string err = summary.readAllStandardError().toStdString();
+        EXPECT_EQ(summary.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(summary.exitCode(), 0) << err;
+        const std::size_t day = out.find("\n2026-03-14,");
+        ASSERT_NE(day, std::string::npos) << out << err;
+        const std::string row = out.substr(day + 1, out.find('\n', day + 1) - day - 1);
+        EXPECT_NE(row.find(",5400,1:30:00,"), std::string::npos) << row;
+        EXPECT_EQ(err, "");
+        EXPECT_EQ(QDir(kPrefix + "/bin").entryList({"HB_*"}, QDir::Files), QStringList());
+    }
+}
+
 // One copy per user, installed as well: a second start of the same user's program asks the
 // running one to come to the front and ends before showing a panel.
 TEST_F(InstalledProgram, SecondCopyOfTheSameUserEnds) {

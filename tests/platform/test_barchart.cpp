@@ -5,7 +5,7 @@
 #include <QStackedBarSeries>
 #include <cmath>
 
-#include "platform/more_controls.h"
+#include "platform/date_chart_controls.h"
 #include "platform/testing.h"
 #include "support/platform_fixture.h"
 

@@ -4,7 +4,7 @@
 #include <QDateEdit>
 #include <QTextCharFormat>
 
-#include "platform/more_controls.h"
+#include "platform/date_chart_controls.h"
 #include "platform/testing.h"
 #include "support/platform_fixture.h"
 

@@ -3,7 +3,7 @@
 #include <QTableWidget>
 #include <QTest>
 
-#include "platform/more_controls.h"
+#include "platform/date_chart_controls.h"
 #include "platform/testing.h"
 #include "support/platform_fixture.h"
 

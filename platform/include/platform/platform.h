@@ -2,7 +2,7 @@
 // name from the resource file, popups, file dialogs, the timer, the event loop and a few
 // system services. One instance per process, shared by the program and the toolbox.
 //
-// Conventions every operation here (and in more_controls.h, session.h and savefile.h) follows
+// Conventions every operation here (and in date_chart_controls.h, session.h and savefile.h) follows
 // unless its own line says otherwise:
 // - Results: 0 (or a handle, a count, an answer) on success, a negative UIE_ code on failure.
 //   An unknown panel or control is UIE_BAD_HANDLE; an operation or attribute that the control's
@@ -194,7 +194,7 @@ PLATFORM_API int SetPanelPos(int panel, int top, int left);
 PLATFORM_API int KeepPanelOnScreen(int panel);
 
 // Controls. Text goes to a label, a text or numeric field (as given: a numeric field shows any
-// text), a date control ("YYYY-MM-DD", see more_controls.h) or a text box, which appends it;
+// text), a date control ("YYYY-MM-DD", see date_chart_controls.h) or a text box, which appends it;
 // other kinds give UIE_BAD_ATTRIBUTE.
 PLATFORM_API int SetCtrlVal(int panel, int control, const char *text);
 // A progress bar takes a finite number, held within its range (UIE_OUT_OF_RANGE for NaN or an

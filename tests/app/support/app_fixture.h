@@ -34,6 +34,13 @@ std::string uirPath();
 // The folder the build puts the program, its libraries and its resource file in.
 std::string builtDir();
 
+// Names each case of a parameterised test after its table row's name field.
+struct CaseName {
+    template <class Case> std::string operator()(const ::testing::TestParamInfo<Case> &info) const {
+        return info.param.name;
+    }
+};
+
 } // namespace apptest
 
 // Everything a test of the program needs before any panel exists: a temporary project

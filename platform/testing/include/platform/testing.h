@@ -86,7 +86,7 @@ PLATFORM_API std::vector<std::pair<double, double>> plotPoints(int panel, int co
 
 } // namespace platform_test
 
-// --- Date controls, bar charts and table double clicks (platform/more_controls.h) ----------
+// --- Date controls, bar charts and table double clicks (platform/date_chart_controls.h) ----------
 namespace platform_test {
 
 // Types the digits of a date ("YYYY-MM-DD") into a date picker with the keyboard, then Enter.

@@ -23,6 +23,10 @@ struct SAVE_OUTCOME {
 // and tells the user.
 SAVE_OUTCOME Save_Hourbook_Day(void);
 
+// What follows a save that wrote the record, by Save or Save As: the unsaved mark and the
+// journal go, the undo history starts from the saved record, and "저장됨 HH:MM" shows.
+void Day_Saved(void);
+
 enum OFFER_RESULT {
     OFFER_NO_CHANGES, // nothing unsaved; nothing was asked
     OFFER_SAVED,      // the user chose 저장 and the day was saved

@@ -1,4 +1,4 @@
-#include "Hourbook_p_Menu_Save.h"
+#include "Hourbook_DaySave.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -73,6 +73,13 @@ void Save_Failure_Text(const char *what, const char *path, int error, char *out,
     std::snprintf(out, size, "%s을 저장하지 못했습니다.\n%s\n이유: %s", what, shown_path, reason);
 }
 
+void Day_Saved(void) {
+    Set_Modified(0);
+    Recovery_Forget();
+    History_Reset();
+    Show_Saved_Time();
+}
+
 // Runs a writer and keeps the error number it left behind when it fails.
 static int Write_Keeping_Error(int (*writer)(const char *, DAY_RECORD *), const char *path,
                                int *error) {
@@ -103,10 +110,7 @@ SAVE_OUTCOME Save_Hourbook_Day(void) {
 
     if (day_written == 1 && text_written == 1) {
         outcome.result = SAVE_SAVED;
-        Set_Modified(0);
-        Recovery_Forget();
-        History_Reset();
-        Show_Saved_Time();
+        Day_Saved();
         return outcome;
     }
     outcome.result = SAVE_FAILED;

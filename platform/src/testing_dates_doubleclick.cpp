@@ -8,7 +8,7 @@
 #include <QTableView>
 #include <QTableWidget>
 
-#include "platform/more_controls.h"
+#include "platform/date_chart_controls.h"
 #include "platform/testing.h"
 #include "registry.h"
 #include "testing_reach.h"
