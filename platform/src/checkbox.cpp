@@ -1,4 +1,5 @@
 // The checkbox control kind: a yes/no choice with its caption, value 1 checked and 0 not.
+#include "delivery.h"
 #include "registry.h"
 
 #include <QCheckBox>
