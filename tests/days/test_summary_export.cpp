@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -104,6 +105,45 @@ TEST_F(SummaryExport, GoldenFiles) {
         SCOPED_TRACE(c.file);
         EXPECT_EQ(written(c.write), golden(c.file));
     }
+}
+
+TEST_F(SummaryExport, DaysWithConflictCopiesAreListedInJsonAndText) {
+    // A folder of its own: the fixture's folder stays as the other cases expect it.
+    const std::string synced = dir + "/synced";
+    ASSERT_EQ(mkdir(synced.c_str(), 0700), 0);
+    periodfolder::write(synced);
+    for (const char *name : {"HB_20240305 (conflicted copy 2024-03-05 101500).dat",
+                             "HB_20240305 (J\xc3\xbcrgen's conflicted copy 2024-03-06).dat",
+                             "HB_20240311.sync-conflict-20240311-101500-ABCDEFG.dat"})
+        testfiles::writeAll(synced + "/" + name, "x");
+    SUMMARY_DATE from{}, to{};
+    ASSERT_TRUE(Summary_Parse_Date(periodfolder::kFrom, &from));
+    ASSERT_TRUE(Summary_Parse_Date(periodfolder::kTo, &to));
+    SUMMARY s;
+    ASSERT_EQ(Summarize_Days(synced.c_str(), from, to, SUMMARY_BY_CATEGORY, kLater, &s), 0);
+
+    const std::string json = written([&](FILE *f) { return Summary_Write_JSON(f, s); });
+    // A name's bytes outside ASCII are shown as '?', so no name can break the JSON.
+    EXPECT_NE(json.find("  \"conflicts\": [\n"
+                        "    {\"date\": \"2024-03-05\", \"files\": [\"HB_20240305 (J??rgen's "
+                        "conflicted copy 2024-03-06).dat\", \"HB_20240305 (conflicted copy "
+                        "2024-03-05 101500).dat\"]},\n"
+                        "    {\"date\": \"2024-03-11\", \"files\": "
+                        "[\"HB_20240311.sync-conflict-20240311-101500-ABCDEFG.dat\"]}\n"
+                        "  ]\n}\n"),
+              std::string::npos)
+        << json.substr(json.size() > 600 ? json.size() - 600 : 0);
+    EXPECT_EQ(json.find("\xc3\xbc"), std::string::npos);
+
+    const std::string text = written([&](FILE *f) { return Summary_Write_Text(f, s); });
+    EXPECT_NE(text.find(Summary_UTF8("충돌한 사본이 있는 날 (그날의 파일만 셈, 프로그램에서 "
+                                     "합치기):\n") +
+                        "  2024-03-05 (" + Summary_UTF8("화") + "): " +
+                        Summary_UTF8("충돌한 사본 2개") + "\n"),
+              std::string::npos)
+        << text;
+    // The days still count once each, from their own files.
+    EXPECT_EQ(Summary_Totals(s).days, Summary_Totals(byCategory).days);
 }
 
 TEST_F(SummaryExport, ExcelCsvStartsWithTheByteOrderMark) {
