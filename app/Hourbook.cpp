@@ -18,6 +18,7 @@
 #include "Hourbook_p_Navigate.h"
 #include "Hourbook_p_Period.h"
 #include "Hourbook_p_Prefs.h"
+#include "Hourbook_Sync.h"
 #include "Hourbook_p_TimerCB.h"
 #include "Hourbook_uir.h"
 #include "QS_Toolbox.h"
@@ -97,6 +98,7 @@ void Register_Hourbook_Callbacks(void) {
     RegisterCtrlCallback("JournalTimerCB", JournalTimerCB);
     RegisterCtrlCallback("DesktopTimerCB", DesktopTimerCB);
     RegisterCtrlCallback("cmdAppend", cmdAppend);
+    RegisterCtrlCallback("cmdMergeConflicts", cmdMergeConflicts);
     RegisterCtrlCallback("cmdDelete", cmdDelete);
     RegisterCtrlCallback("cmdStart", cmdStart);
     RegisterCtrlCallback("cmdStop", cmdStop);

@@ -7,6 +7,7 @@
 #include "Hourbook_INI.h"
 #include "Hourbook_Layout.h"
 #include "Hourbook_State.h"
+#include "Hourbook_Sync.h"
 #include "Hourbook_Undo.h"
 #include "Hourbook_p_Menu.h"
 #include "Hourbook_p_TimerCB.h"
@@ -39,6 +40,7 @@ void Initialize_Hourbook_Before_DisplayPanel(void) {
     Refresh_DataTabel(panelHandle, PANEL_TABLE, &hourbook_data);
     Proc_Set_File_Date(&hourbook_data);
     History_Reset();
+    Sync_Day_Shown();
     char layout[300];
     Layout_Path(layout, sizeof layout);
     Restore_Window_Layout(layout);
