@@ -52,8 +52,9 @@ static int Run_Hourbook(const REMOTE_ACTION &action) {
     }
 
     SetSessionEndCallback(Hourbook_Session_End);
-    Initialize_Hourbook_Before_DisplayPanel();
+    // The preferences name the data folder the first day is read from.
     Prefs_At_Start();
+    Initialize_Hourbook_Before_DisplayPanel();
     DisplayPanel(panelHandle);
     Initialize_Hourbook();
     Recovery_Offer_At_Start();

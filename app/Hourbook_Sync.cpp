@@ -160,6 +160,9 @@ bool Write_New_File(const std::string &path, const std::string &bytes) {
     return true;
 }
 
+// Why the chosen data folder is not used, shown while the program runs ("" when it is).
+std::string g_folder_note;
+
 bool g_offering = false; // a merge view is up: a change seen meanwhile waits for it
 
 } // namespace
@@ -197,9 +200,28 @@ std::string Sync_Keep_In_Recovery(const char *path, bool move) {
     return "";
 }
 
+void Sync_Use_Data_Folder(const std::string &folder) {
+    HOURBOOK_INI_SETTING &s = hourbook_ini_setting;
+    g_folder_note.clear();
+    if (folder.empty())
+        return;
+    struct stat st;
+    char day_file[sizeof s.DataFilenameFullPath];
+    // Every day file's name has the length of this one.
+    if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+        MakePathname(folder.c_str(), "HB_YYYYMMDD.dat", day_file, sizeof day_file) != 0) {
+        g_folder_note = "데이터 폴더가 없어 기본 폴더를 씁니다: " + folder;
+        return;
+    }
+    // The file dialogs start there too, unless the settings remember another folder.
+    if (std::strcmp(s.WorkDir, s.project_dir) == 0)
+        std::snprintf(s.WorkDir, sizeof s.WorkDir, "%s", folder.c_str());
+    std::snprintf(s.project_dir, sizeof s.project_dir, "%s", folder.c_str());
+}
+
 void Sync_Day_Shown(void) {
-    SetCtrlVal(panelHandle, PANEL_SYNC_NOTE, "");
-    SetCtrlAttribute(panelHandle, PANEL_SYNC_NOTE, ATTR_VISIBLE, 0);
+    SetCtrlVal(panelHandle, PANEL_SYNC_NOTE, g_folder_note.c_str());
+    SetCtrlAttribute(panelHandle, PANEL_SYNC_NOTE, ATTR_VISIBLE, !g_folder_note.empty());
     g_stamped = Shown_Path();
     g_stamp = Take_Stamp(g_stamped.c_str(), true);
     Sync_Show_Conflicts();

@@ -7,6 +7,13 @@
 #include <string>
 #include <vector>
 
+// Day files and their text copies go to folder when one is chosen ([data] folder= of the
+// preferences; "" keeps the usual folder): a folder a sync tool keeps in step. The settings,
+// preferences, layout and recovery/ stay where they are, per device. A chosen folder that is
+// not there is not made: the usual folder is used and the window says so. Called once the
+// settings are read, before the first day is shown.
+void Sync_Use_Data_Folder(const std::string &folder);
+
 // The shown day was put in the window or its file written by the program: remembers the file
 // as it is now (size, time, a hash of its bytes), and looks for its conflict copies again.
 void Sync_Day_Shown(void);

@@ -6,6 +6,7 @@
 #include "Hourbook.h"
 #include "Hourbook_INI.h"
 #include "Hourbook_Layout.h"
+#include "Hourbook_Prefs.h"
 #include "Hourbook_State.h"
 #include "Hourbook_Sync.h"
 #include "Hourbook_Undo.h"
@@ -24,6 +25,7 @@ void Initialize_Hourbook_Before_DisplayPanel(void) {
     Remember_Title();
 
     Initialize_Hourbook_INI();
+    Sync_Use_Data_Folder(hourbook_prefs.data_folder);
     Initialize_Hourbook_DATA(&hourbook_data, HOURBOOK_CAPACITY);
     // Cell editors refuse what the text fields cannot hold, one byte kept for the terminator.
     const int fieldBytes[] = {sizeof(TASK_ITEM::category), sizeof(TASK_ITEM::tag),

@@ -6,9 +6,12 @@
 #include <cstdio>
 #include <dirent.h>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "Hourbook_INI.h"
+#include "Hourbook_Prefs.h"
+#include "Hourbook_Recovery.h"
 #include "Hourbook_State.h"
 #include "Hourbook_Sync.h"
 #include "Hourbook_Undo.h"
@@ -245,6 +248,51 @@ TEST_F(OutsideChange, ACopyWhoseItemsTheRecordLacksStaysWhereItIs) {
     EXPECT_TRUE(testfiles::exists(file(copyName)));
     EXPECT_TRUE(merged().empty());
     EXPECT_EQ(platform_test::shownText(panelHandle, PANEL_CONFLICTS), "충돌한 사본 1개 ―");
+}
+
+class DataFolder : public AppFixture {
+protected:
+    void TearDown() override {
+        hourbook_prefs.data_folder.clear();
+        AppFixture::TearDown();
+    }
+};
+
+TEST_F(DataFolder, DayFilesAndTheirTextGoThereAndEverythingElseStaysPerDevice) {
+    const std::string synced = file("synced-days");
+    ASSERT_EQ(mkdir(synced.c_str(), 0700), 0);
+    hourbook_prefs.data_folder = synced;
+    startUp();
+    EXPECT_EQ(std::string(hourbook_ini_setting.DataFilenameFullPath), synced + "/HB_20040505.dat");
+    addItem(at(9, 0), at(10, 0), "업무", "A사", "mine");
+    Record_Changed();
+    Recovery_Write_Now();
+    EXPECT_TRUE(testfiles::exists(file("recovery/HB_20040505.dat.journal")))
+        << "the journal stays on this device";
+    choose("mnuFSave");
+    EXPECT_EQ(hourbook_ini_setting.g_modified, 0);
+    DIR *d = opendir(synced.c_str());
+    ASSERT_NE(d, nullptr);
+    std::vector<std::string> names;
+    while (const dirent *e = readdir(d))
+        if (e->d_name[0] != '.')
+            names.push_back(e->d_name);
+    closedir(d);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"HB_20040505.dat", "HB_20040505.txt"}));
+    EXPECT_TRUE(testfiles::readAll(synced + "/HB_20040505.dat") ==
+                header(10, 2004, 5, 5, 1) + kMine);
+    EXPECT_EQ(platform_test::shownText(panelHandle, PANEL_SYNC_NOTE), "");
+}
+
+TEST_F(DataFolder, AChosenFolderThatIsNotThereIsNotMadeAndTheWindowSaysSo) {
+    const std::string gone = file("unplugged/days");
+    hourbook_prefs.data_folder = gone;
+    startUp();
+    EXPECT_EQ(std::string(hourbook_ini_setting.DataFilenameFullPath), file("HB_20040505.dat"));
+    EXPECT_FALSE(testfiles::exists(gone));
+    EXPECT_EQ(platform_test::shownText(panelHandle, PANEL_SYNC_NOTE),
+              "데이터 폴더가 없어 기본 폴더를 씁니다: " + gone);
 }
 
 } // namespace
