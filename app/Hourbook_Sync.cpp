@@ -19,6 +19,7 @@
 #include "Hourbook_State.h"
 #include "Hourbook_TaskItem.h"
 #include "Hourbook_uir.h"
+#include "platform/desktop.h"
 
 namespace {
 
@@ -165,6 +166,20 @@ std::string g_folder_note;
 
 bool g_offering = false; // a merge view is up: a change seen meanwhile waits for it
 
+// The watcher's call: the shown day's file or its folder changed.
+void Watched_Change(void) {
+    Sync_File_Changed();
+    Sync_Show_Conflicts();
+}
+
+// The shown day's file, and its folder for the file appearing and for conflict copies.
+void Watch_Shown_Day(void) {
+    const std::string path = Shown_Path();
+    const std::string folder = Folder_Of(path);
+    const char *paths[] = {path.c_str(), folder.c_str()};
+    WatchFiles(paths, 2, Watched_Change);
+}
+
 } // namespace
 
 std::string Sync_Keep_In_Recovery(const char *path, bool move) {
@@ -224,10 +239,12 @@ void Sync_Day_Shown(void) {
     SetCtrlAttribute(panelHandle, PANEL_SYNC_NOTE, ATTR_VISIBLE, !g_folder_note.empty());
     g_stamped = Shown_Path();
     g_stamp = Take_Stamp(g_stamped.c_str(), true);
+    Watch_Shown_Day();
     Sync_Show_Conflicts();
 }
 
 void Sync_Forget(void) {
+    WatchFiles(nullptr, 0, nullptr);
     g_stamped.clear();
     g_stamp = Stamp{};
 }

@@ -2,6 +2,7 @@
 // elsewhere and offers the merge first, a change seen with nothing unsaved is read again, a
 // sync tool's conflict copy is offered and kept in recovery/ once merged; what a merge takes
 // in is never deleted.
+#include <QTest>
 #include <algorithm>
 #include <cstdio>
 #include <dirent.h>
@@ -187,6 +188,26 @@ TEST_F(OutsideChange, WithNothingUnsavedTheDayIsReadAgainAndTheWindowSaysSoQuiet
     Sync_File_Changed();
     EXPECT_EQ(summaries(), (std::vector<std::string>{"mine", "theirs"}));
     EXPECT_EQ(modified(), 0);
+}
+
+TEST_F(OutsideChange, TheWatcherSeesAnotherDevicesSaveAndAConflictCopyArriving) {
+    // As a sync tool saves: a temporary file renamed over the day's file.
+    const std::string temporary = file(".syncthing.HB_20040505.dat.tmp");
+    testfiles::writeAll(temporary, header(10, 2004, 5, 5, 2) + kMine + kTheirs);
+    ASSERT_EQ(std::rename(temporary.c_str(), dayFile().c_str()), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return hourbook_data.count == 2; }, 10000));
+    EXPECT_EQ(summaries(), (std::vector<std::string>{"mine", "theirs"}));
+    EXPECT_EQ(platform_test::shownText(panelHandle, PANEL_SYNC_NOTE),
+              "다른 곳에서 바뀐 내용을 불러왔습니다 09:05");
+    EXPECT_TRUE(popups().empty());
+
+    testfiles::writeAll(file("HB_20040505 (conflicted copy 2004-05-05 101500).dat"),
+                        header(10, 2004, 5, 5, 1) + kTheirs);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [] {
+            return platform_test::shownText(panelHandle, PANEL_CONFLICTS) == "충돌한 사본 1개 ―";
+        },
+        10000));
 }
 
 TEST_F(OutsideChange, WithUnsavedChangesTheMergeIsOfferedOncePerVersion) {
