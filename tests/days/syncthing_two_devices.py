@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 # Two devices sharing the day files through the real Syncthing: two instances with their own
-# homes, on 127.0.0.1 only, discovery and relays off, one folder rescanned every second.
-# (1) A day file saved on one side arrives whole on the other. (2) With one side paused, both
-# sides save the same day differently; once resumed, Syncthing leaves a conflict copy, which
-# hourbook-summary recognises: the day counts once and the copy is listed, and the day file and
-# the copy hold every item of both sides between them. Exit 77 (skipped) only where Syncthing
-# cannot start; bounded well under two minutes.
+# homes, on 127.0.0.1 only, discovery and relays off, one folder rescanned every second, and a
+# portable copy of Hourbook on each side whose data folder is that side's copy of the folder.
+# (1) Hourbook on one side saves a new item; Hourbook on the other, showing the day, shows it
+# without a question. (2) With one side paused, both sides save the same day differently; once
+# resumed, Syncthing leaves a conflict copy: hourbook-summary counts the day once and lists the
+# copy, and that side's Hourbook shows it, merges it and saves every item of both, the copy kept
+# in its recovery/. Exit 77 (skipped) only where Syncthing cannot start; bounded well under two
+# minutes.
 import json
 import os
 import shutil
@@ -20,6 +22,7 @@ import urllib.request
 import xml.etree.ElementTree as ET
 
 SUMMARY = sys.argv[1]
+HOURBOOK = sys.argv[2]  # the program built with its test seams
 DEADLINE = time.monotonic() + 110
 DAY = "HB_20261217.dat"
 
@@ -173,6 +176,44 @@ def write(path, data):
         f.write(data)
 
 
+def install_hourbook(work, device):
+    """A portable copy of the program whose data folder is the device's synced folder."""
+    home = os.path.join(work, device.name + "-hourbook")
+    os.makedirs(home)
+    built = os.path.dirname(HOURBOOK)
+    for name in os.listdir(built):
+        if name == "Hourbook" or name == "Hourbook.uir" or ".so" in name:
+            shutil.copy2(os.path.join(built, name), home)
+    with open(os.path.join(home, "Hourbook.conf"), "w", encoding="utf-8") as f:
+        f.write("[data]\nfolder=%s\n" % device.folder)
+    return home
+
+
+def start_hourbook(home, name, script):
+    """Runs the copy under a script (the clock pinned to the shared day); its log path."""
+    with open(os.path.join(home, name + ".script"), "w", encoding="utf-8") as f:
+        f.write("clock 2026-12-17 09:05:00\n" + script)
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen", HOME=home,
+               XDG_RUNTIME_DIR=home, UIPLATFORM_SCRIPT=os.path.join(home, name + ".script"),
+               UIPLATFORM_LOG=os.path.join(home, name + ".log"),
+               UIPLATFORM_INSTANCE_KEY="hourbook-syncthing-" + os.path.basename(home))
+    return subprocess.Popen([os.path.join(home, "Hourbook")], env=env,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL), \
+        os.path.join(home, name + ".log")
+
+
+def finish(program, log, what):
+    try:
+        program.wait(timeout=max(1, DEADLINE - time.monotonic()))
+    except subprocess.TimeoutExpired:
+        program.kill()
+        fail(what + " did not end")
+    text = (read(log) or b"").decode("utf-8", "replace")
+    if program.returncode != 0:
+        fail("%s ended with %d: %s" % (what, program.returncode, text[-600:]))
+    return text
+
+
 def summary(folder):
     run = subprocess.run([SUMMARY, "--dir", folder, "--from", "2026-12-17", "--to", "2026-12-17",
                           "--format", "json"], capture_output=True, timeout=30)
@@ -203,11 +244,26 @@ def main():
                 time.sleep(0.2)
         wait_for("the two devices to connect", lambda: a.connected(b) and b.connected(a), 40)
 
-        # (1) A saves a day; B has the same file soon after.
-        mine = item(9 * 3600, 10 * 3600, "업무", "office")
-        first = day_file([mine])
-        write(os.path.join(a.folder, DAY), first)
-        wait_for("the day to arrive", lambda: read(os.path.join(b.folder, DAY)) == first, 30)
+        # (1) Hourbook on A saves a new item; Hourbook on B, showing the same day, shows it
+        # without a question.
+        home_a, home_b = install_hourbook(work, a), install_hourbook(work, b)
+        program_b, log_b = start_hourbook(
+            home_b, "shows", "wait 12000\ndump 2 5\ndump 2 52\nclose 2\n")
+        program_a, log_a = start_hourbook(
+            home_a, "saves",
+            "wait 1500\nclick 2 6\ntype 2 5 5 1 from the office\nmenu 2 mnuFSave\nclose 2\n")
+        saved_log = finish(program_a, log_a, "Hourbook on the office side")
+        seen = finish(program_b, log_b, "Hourbook on the laptop side")
+        if "from the office" not in seen:
+            fail("the laptop's Hourbook did not show the office's item: " + seen[-800:] +
+                 "\n--- office:\n" + saved_log[-800:])
+        if "다른 곳에서 바뀐 내용을 불러왔습니다 09:05" not in seen:
+            fail("the laptop's Hourbook did not say it read the day again: " + seen[-800:])
+        if "popup" in seen:
+            fail("the laptop's Hourbook asked something: " + seen[-800:])
+        first = read(os.path.join(a.folder, DAY))
+        wait_for("the day to arrive whole", lambda: read(os.path.join(b.folder, DAY)) == first, 30)
+        mine = first[31:31 + 828]
 
         # (2) B stops talking to A; both save the same day differently; B talks again.
         b.rest("POST", "/rest/system/pause?device=" + a.id)
@@ -249,12 +305,23 @@ def main():
         listed = [f for c in found["conflicts"] for f in c["files"]]
         if copy not in listed or found["conflicts"][0]["date"] != "2026-12-17":
             fail("the conflict copy %s is not listed: %s" % (copy, found["conflicts"]))
-        both = (read(os.path.join(device.folder, DAY)) or b"") + (
-            read(os.path.join(device.folder, copy)) or b"")
+        # That side's Hourbook shows the copy; 합치기 and a save keep every item of both.
+        home = home_a if device is a else home_b
+        program, merge_log = start_hourbook(
+            home, "merges", "wait 1500\ndump 2 50\nanswer 1\nclick 2 51\nmenu 2 mnuFSave\n"
+            "close 2\n")
+        merged = finish(program, merge_log, "Hourbook merging the conflict copy")
+        if "충돌한 사본 1개" not in merged:
+            fail("Hourbook did not show the conflict copy: " + merged[-800:])
+        day = read(os.path.join(device.folder, DAY)) or b""
         for kept in (mine, office, laptop):
-            if kept not in both:
-                fail("an item of one side is in neither file")
-        print("PASS: arrived, conflict copy %s listed on %s" % (copy, device.name))
+            if kept not in day:
+                fail("the merged day lost an item: " + merged[-800:])
+        recovery = os.path.join(home, "recovery")
+        if not any(n.startswith(copy + ".") for n in os.listdir(recovery)):
+            fail("the merged conflict copy is not kept in recovery/")
+        print("PASS: arrived and shown, conflict copy %s listed and merged on %s" %
+              (copy, device.name))
     finally:
         a.stop()
         b.stop()
