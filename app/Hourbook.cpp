@@ -5,20 +5,20 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "Hourbook_Desktop.h"
 #include "Hourbook_DaySave.h"
+#include "Hourbook_Desktop.h"
 #include "Hourbook_INI.h"
 #include "Hourbook_Recovery.h"
 #include "Hourbook_Remote.h"
 #include "Hourbook_Session.h"
 #include "Hourbook_State.h"
+#include "Hourbook_Sync.h"
 #include "Hourbook_Undo.h"
 #include "Hourbook_common.h"
 #include "Hourbook_p_Menu.h"
 #include "Hourbook_p_Navigate.h"
 #include "Hourbook_p_Period.h"
 #include "Hourbook_p_Prefs.h"
-#include "Hourbook_Sync.h"
 #include "Hourbook_p_TimerCB.h"
 #include "Hourbook_uir.h"
 #include "QS_Toolbox.h"
