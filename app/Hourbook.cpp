@@ -12,6 +12,7 @@
 #include "Hourbook_Remote.h"
 #include "Hourbook_Session.h"
 #include "Hourbook_State.h"
+#include "Hourbook_Sync.h"
 #include "Hourbook_Undo.h"
 #include "Hourbook_common.h"
 #include "Hourbook_p_Menu.h"
@@ -53,8 +54,9 @@ static int Run_Hourbook(const REMOTE_ACTION &action) {
     }
 
     SetSessionEndCallback(Hourbook_Session_End);
-    Initialize_Hourbook_Before_DisplayPanel();
+    // The preferences name the data folder the first day is read from.
     Prefs_At_Start();
+    Initialize_Hourbook_Before_DisplayPanel();
     DisplayPanel(panelHandle);
     Initialize_Hourbook();
     Recovery_Offer_At_Start();
@@ -99,6 +101,7 @@ void Register_Hourbook_Callbacks(void) {
     RegisterCtrlCallback("JournalTimerCB", JournalTimerCB);
     RegisterCtrlCallback("DesktopTimerCB", DesktopTimerCB);
     RegisterCtrlCallback("cmdAppend", cmdAppend);
+    RegisterCtrlCallback("cmdMergeConflicts", cmdMergeConflicts);
     RegisterCtrlCallback("cmdDelete", cmdDelete);
     RegisterCtrlCallback("cmdStart", cmdStart);
     RegisterCtrlCallback("cmdStop", cmdStop);

@@ -58,6 +58,13 @@
 // saved from the window.
 #define PANEL_PREFS_STATUS 42
 
+// Main panel: the shown day's conflict copies ("충돌한 사본 N개 ―" and the 합치기 button beside
+// it, shown while there are any) and the quiet note of a day read again after another device
+// changed its file.
+#define PANEL_CONFLICTS 50
+#define PANEL_CONFLICTS_MERGE 51
+#define PANEL_SYNC_NOTE 52
+
 // Main panel: every 30 seconds, the tray's tooltip, absences and reminders.
 #define PANEL_DESKTOP_TIMER 43
 

@@ -116,4 +116,8 @@ std::string dataDirPath(const std::string &programDir) {
     return userDirPath(programDir, "XDG_DATA_HOME", ".local/share");
 }
 
+std::string configDirPath(const std::string &programDir) {
+    return userDirPath(programDir, "XDG_CONFIG_HOME", ".config");
+}
+
 } // namespace userdirs

@@ -98,3 +98,17 @@ PLATFORM_API int ShowNotification(const char *summary, const char *body, const c
                                   int count, NotificationActionPtr fn);
 // Takes a notification back (nothing when it is gone already).
 PLATFORM_API void CloseNotification(int notification);
+
+// ---- Files changed on disk ----
+
+// Called on the user-interface thread, like every other event, a short while after a watched
+// file was written, replaced or removed, or an entry of a watched folder came or went (a burst
+// of changes, as a sync tool's write and rename, makes one call).
+typedef void (*FileWatchCallbackPtr)(void);
+
+// Watches the files and folders named by paths (count of them; those not there yet are
+// watched from when they appear in a watched folder), replacing what was watched before;
+// count 0 or fn null stops watching. A file replaced by a rename is followed to its new
+// contents. Returns how many of the paths are watched now; UIE_NOT_INITIALISED before
+// InitCVIRTE.
+PLATFORM_API int WatchFiles(const char *const *paths, int count, FileWatchCallbackPtr fn);
