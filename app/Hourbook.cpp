@@ -6,15 +6,19 @@
 #include <cstring>
 
 #include "Hourbook_DaySave.h"
+#include "Hourbook_Desktop.h"
 #include "Hourbook_INI.h"
 #include "Hourbook_Recovery.h"
+#include "Hourbook_Remote.h"
 #include "Hourbook_Session.h"
 #include "Hourbook_State.h"
+#include "Hourbook_Sync.h"
 #include "Hourbook_Undo.h"
 #include "Hourbook_common.h"
 #include "Hourbook_p_Menu.h"
 #include "Hourbook_p_Navigate.h"
 #include "Hourbook_p_Period.h"
+#include "Hourbook_p_Prefs.h"
 #include "Hourbook_p_TimerCB.h"
 #include "Hourbook_uir.h"
 #include "QS_Toolbox.h"
@@ -32,7 +36,7 @@ Point g_cell;
 #define HOURBOOK_UIR "Hourbook.uir"
 
 // Everything between starting the run time and ending it; the result is main's.
-static int Run_Hourbook(void) {
+static int Run_Hourbook(const REMOTE_ACTION &action) {
     if (!Locate_Hourbook_Files())
         return -1;
     if (!Recovery_Check_Folders())
@@ -50,11 +54,17 @@ static int Run_Hourbook(void) {
     }
 
     SetSessionEndCallback(Hourbook_Session_End);
+    // The preferences name the data folder the first day is read from.
+    Prefs_At_Start();
     Initialize_Hourbook_Before_DisplayPanel();
     DisplayPanel(panelHandle);
     Initialize_Hourbook();
     Recovery_Offer_At_Start();
+    Remote_At_Start(action);
+    Desktop_At_Start();
     RunUserInterface();
+    Desktop_At_End();
+    Remote_At_End();
     Finish_Hourbook();
 
     DiscardPanel(pDisplay);
@@ -62,10 +72,22 @@ static int Run_Hourbook(void) {
     return 0;
 }
 
-int Hourbook_main(int, char *argv[]) {
+int Hourbook_main(int argc, char *argv[]) {
+    REMOTE_ACTION action;
+    const int asked = Remote_Parse_Arguments(argc, argv, &action);
+    if (asked < 0 || asked == 2)
+        return asked < 0 ? 2 : 0;
     if (InitCVIRTE(nullptr, argv, nullptr) == 0)
         return -1;
-    const int code = Run_Hourbook();
+    // An action for the copy that runs already is handed over, and this process ends.
+    if (asked == 1) {
+        const int status = Remote_Ask_Running_Copy(action);
+        if (status >= 0) {
+            EndUserInterface();
+            return status;
+        }
+    }
+    const int code = Run_Hourbook(action);
     // The user interface ends here, in order, not in the process's exit.
     EndUserInterface();
     return code;
@@ -77,7 +99,9 @@ void Register_Hourbook_Callbacks(void) {
     RegisterCtrlCallback("TableCB", TableCB);
     RegisterCtrlCallback("TimerCB", TimerCB);
     RegisterCtrlCallback("JournalTimerCB", JournalTimerCB);
+    RegisterCtrlCallback("DesktopTimerCB", DesktopTimerCB);
     RegisterCtrlCallback("cmdAppend", cmdAppend);
+    RegisterCtrlCallback("cmdMergeConflicts", cmdMergeConflicts);
     RegisterCtrlCallback("cmdDelete", cmdDelete);
     RegisterCtrlCallback("cmdStart", cmdStart);
     RegisterCtrlCallback("cmdStop", cmdStop);
@@ -96,13 +120,20 @@ void Register_Hourbook_Callbacks(void) {
     RegisterMenuCallback("mnuTStop", mnuTStop);
     Register_Navigate_Callbacks();
     Register_Period_Callbacks();
+    Register_Prefs_Callbacks();
     RegisterMenuCallback("mnuEUndo", mnuEUndo);
     RegisterMenuCallback("mnuERedo", mnuERedo);
 }
 
-int PanelCB(int, int event, void *, int, int) {
+int PanelCB(int panel, int event, void *, int, int) {
     if (event != EVENT_CLOSE)
         return 0;
+    // The window's own close, with close_to_tray: the program goes on in the tray, and the
+    // question about unsaved changes waits for 끝내기 or the end of the session.
+    if (panel != 0 && Desktop_Close_Hides()) {
+        HidePanel(panelHandle);
+        return 0;
+    }
     // Cancelled, or asked to save and not saved: the window stays with the changes.
     const OFFER_RESULT offer = Offer_Save_First();
     if (!Offer_Lets_Go_On(offer))

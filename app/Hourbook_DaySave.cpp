@@ -8,6 +8,7 @@
 #include "Hourbook_INI.h"
 #include "Hourbook_Recovery.h"
 #include "Hourbook_State.h"
+#include "Hourbook_Sync.h"
 #include "Hourbook_Undo.h"
 #include "Hourbook_common.h"
 #include "Hourbook_p_Menu.h"
@@ -99,6 +100,9 @@ SAVE_OUTCOME Save_Hourbook_Day(void) {
     if (s.DataFilenameOnly[0] == '\0')
         Set_Default_Day_File();
 
+    // A file another device changed since it was read is never replaced unseen.
+    if (!Sync_Before_Save())
+        return outcome;
     Recovery_Keep_Previous(s.DataFilenameFullPath);
     int day_error = 0;
     int day_written = Write_Keeping_Error(Save_Hourbook_Data, s.DataFilenameFullPath, &day_error);
@@ -114,6 +118,7 @@ SAVE_OUTCOME Save_Hourbook_Day(void) {
     if (day_written == 1 && text_written == 1) {
         outcome.result = SAVE_SAVED;
         Day_Saved();
+        Sync_After_Save();
         return outcome;
     }
     outcome.result = SAVE_FAILED;

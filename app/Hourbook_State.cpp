@@ -7,6 +7,7 @@
 #include "Hourbook.h"
 #include "Hourbook_INI.h"
 #include "Hourbook_Recovery.h"
+#include "Hourbook_Sync.h"
 #include "Hourbook_Undo.h"
 #include "Hourbook_common.h"
 #include "Hourbook_p_Menu.h"
@@ -40,6 +41,7 @@ void Show_Day(const DAY_RECORD *record, const char *path, int unsaved) {
         History_Reset();
     Set_Modified(unsaved ? 1 : 0);
     Refresh_Shown_Report();
+    Sync_Day_Shown();
 }
 
 void Remember_Title(void) {

@@ -6,7 +6,9 @@
 #include "Hourbook.h"
 #include "Hourbook_INI.h"
 #include "Hourbook_Layout.h"
+#include "Hourbook_Prefs.h"
 #include "Hourbook_State.h"
+#include "Hourbook_Sync.h"
 #include "Hourbook_Undo.h"
 #include "Hourbook_p_Menu.h"
 #include "Hourbook_p_Period.h"
@@ -24,6 +26,7 @@ void Initialize_Hourbook_Before_DisplayPanel(void) {
     Remember_Title();
 
     Initialize_Hourbook_INI();
+    Sync_Use_Data_Folder(hourbook_prefs.data_folder);
     Initialize_Hourbook_DATA(&hourbook_data, HOURBOOK_CAPACITY);
     // Cell editors refuse what the text fields cannot hold, one byte kept for the terminator.
     const int fieldBytes[] = {sizeof(TASK_ITEM::category), sizeof(TASK_ITEM::tag),
@@ -40,6 +43,7 @@ void Initialize_Hourbook_Before_DisplayPanel(void) {
     Refresh_DataTabel(panelHandle, PANEL_TABLE, &hourbook_data);
     Proc_Set_File_Date(&hourbook_data);
     History_Reset();
+    Sync_Day_Shown();
     char layout[300];
     Layout_Path(layout, sizeof layout);
     Restore_Window_Layout(layout);

@@ -9,6 +9,7 @@
 
 #include "Hourbook.h"
 #include "Hourbook_Holidays.h"
+#include "Hourbook_Prefs.h"
 #include "Hourbook_Summary_Export.h"
 #include "Hourbook_WeekReport.h"
 #include "Hourbook_p_Navigate.h"
@@ -465,6 +466,14 @@ void Period_Set_Week_Rules(const WEEK_RULES &rules) {
     g_week_rules = rules;
     Week_Rules_Check(&g_week_rules);
     Period_Follow_Main_Window();
+}
+
+void Period_Apply_Prefs(void) {
+    WEEK_RULES rules = Week_Rules_Default();
+    rules.work_categories = Week_Parse_Categories(hourbook_prefs.work_categories);
+    rules.normal_hours = hourbook_prefs.normal_hours;
+    rules.max_hours = hourbook_prefs.max_hours;
+    Period_Set_Week_Rules(rules);
 }
 
 const WEEK_RULES &Period_Week_Rules(void) {

@@ -28,6 +28,9 @@ void Show_Period_Report(const SUMMARY_DATE &from, const SUMMARY_DATE &to);
 // open window shows the weeks anew.
 void Period_Set_Week_Rules(const WEEK_RULES &rules);
 const WEEK_RULES &Period_Week_Rules(void);
+// The rules of the preferences as read (hourbook_prefs' [week] values), through
+// Period_Set_Week_Rules.
+void Period_Apply_Prefs(void);
 
 // The main window saved, opened or restored a day: an open window shows the files as they are
 // now, in the shown day's folder.

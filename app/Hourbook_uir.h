@@ -55,3 +55,32 @@
 #define P_PERIOD_WEEKLY 18
 #define P_PERIOD_BY_CATEGORY 21
 #define P_PERIOD_BY_TAG 22
+
+// Main panel: names a preferences file that did not read whole, until the preferences are
+// saved from the window.
+#define PANEL_PREFS_STATUS 42
+
+// Main panel: the shown day's conflict copies ("충돌한 사본 N개 ―" and the 합치기 button beside
+// it, shown while there are any) and the quiet note of a day read again after another device
+// changed its file.
+#define PANEL_CONFLICTS 50
+#define PANEL_CONFLICTS_MERGE 51
+#define PANEL_SYNC_NOTE 52
+
+// Main panel: every 30 seconds, the tray's tooltip, absences and reminders.
+#define PANEL_DESKTOP_TIMER 43
+
+// Preferences panel (설정).
+#define P_PREFS 20
+#define P_PREFS_IDLE 3
+#define P_PREFS_NOTHING_RUNNING 5
+#define P_PREFS_WORK_START 7
+#define P_PREFS_WORK_END 9
+#define P_PREFS_WORK_DAYS 11
+#define P_PREFS_LONG_ITEM 13
+#define P_PREFS_END_OF_DAY 15
+#define P_PREFS_TRAY 16
+#define P_PREFS_CLOSE_TO_TRAY 17
+#define P_PREFS_PROBLEMS 18
+#define P_PREFS_SAVE 19
+#define P_PREFS_CANCEL 20

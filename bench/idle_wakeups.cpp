@@ -1,9 +1,12 @@
 // Starts the built Hourbook in a folder of its own, shows it, leaves it alone for 30 seconds
 // and prints how often it woke (context switches of all its threads) and how late after each
 // whole second its clock display was updated. Runs under a private X server (Xvfb) when one is
-// installed and no display is given, else on the display given, else offscreen.
+// installed and no display is given, else on the display given, else offscreen. With
+// --desktop the program has the desktop around it as a user's has: a private session bus, a
+// tray (trayer, when installed and the X server is ours) with its icon in it, and away
+// detection on (idle after 10 minutes, the screen saver and logind watched).
 //
-//   bench_idle_wakeups [seconds]
+//   bench_idle_wakeups [seconds] [--desktop]
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -125,7 +128,14 @@ pid_t spawn(const std::vector<std::string> &args, const std::vector<std::string>
 } // namespace
 
 int main(int argc, char **argv) {
-    const int seconds = argc > 1 ? std::atoi(argv[1]) : 30;
+    int seconds = 30;
+    bool desktop = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--desktop")
+            desktop = true;
+        else
+            seconds = std::atoi(argv[i]);
+    }
     const std::string exe = HB_HOURBOOK_EXE;
     char dirTemplate[] = "/tmp/hb-bench-idle-XXXXXX";
     if (mkdtemp(dirTemplate) == nullptr)
@@ -142,10 +152,10 @@ int main(int argc, char **argv) {
 
     std::vector<std::string> env = {"UIPLATFORM_SCRIPT=" + script, "UIPLATFORM_LOG=" + log,
                                     "XDG_RUNTIME_DIR=" + dir};
-    pid_t server = 0;
-    std::string where;
+    pid_t server = 0, bus = 0, tray = 0;
+    std::string where, display;
     if (std::getenv("DISPLAY") == nullptr && onPath("Xvfb")) {
-        const std::string display = ":" + std::to_string(100 + getpid() % 500);
+        display = ":" + std::to_string(100 + getpid() % 500);
         server = spawn({"Xvfb", display, "-nolisten", "tcp", "-screen", "0", "1280x1024x24"}, {});
         const std::string socket = "/tmp/.X11-unix/X" + display.substr(1);
         for (int i = 0; i < 100 && access(socket.c_str(), F_OK) != 0; ++i)
@@ -158,6 +168,23 @@ int main(int argc, char **argv) {
     } else {
         env.push_back("QT_QPA_PLATFORM=offscreen");
         where = "offscreen";
+    }
+
+    if (desktop) {
+        const std::string address = dir + "/bus";
+        bus = spawn({"dbus-daemon", "--session", "--nofork", "--nopidfile",
+                     "--address=unix:path=" + address},
+                    {});
+        for (int i = 0; i < 100 && access(address.c_str(), F_OK) != 0; ++i)
+            std::this_thread::sleep_for(50ms);
+        env.push_back("DBUS_SESSION_BUS_ADDRESS=unix:path=" + address);
+        if (server != 0 && onPath("trayer")) {
+            tray = spawn({"trayer", "--edge", "top", "--widthtype", "request"},
+                         {"DISPLAY=" + display});
+            std::this_thread::sleep_for(1s);
+        }
+        std::ofstream(dir + "/Hourbook.conf") << "[idle]\nminutes=10\n[tray]\nenabled=true\n";
+        where += tray ? ", session bus, trayer" : ", session bus, no tray";
     }
 
     const pid_t program = spawn({dir + "/Hourbook"}, env);
@@ -190,10 +217,11 @@ int main(int argc, char **argv) {
         kill(program, SIGKILL);
         waitpid(program, &status, 0);
     }
-    if (server != 0) {
-        kill(server, SIGTERM);
-        waitpid(server, nullptr, 0);
-    }
+    for (pid_t helper : {tray, bus, server})
+        if (helper != 0) {
+            kill(helper, SIGTERM);
+            waitpid(helper, nullptr, 0);
+        }
 
     // Each tick of the main panel's clock timer is logged with the wall-clock moment its
     // callback had updated the display; how far past its whole second that was is its
@@ -226,6 +254,16 @@ int main(int argc, char **argv) {
     std::printf("  clock ticks: %d, seconds without a tick: %d\n", ticks, skipped);
     std::printf("  worst lateness of the shown second: %lld ms\n", worst);
     std::printf("  exit status: %d\n", WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    if (desktop) {
+        const std::string text = readAll(log);
+        const size_t sources = text.find("away\tsources\t");
+        std::printf(
+            "  tray icon: %s; away sources: %s\n",
+            text.find("tray\tshown") != std::string::npos ? "shown" : "none",
+            sources == std::string::npos
+                ? "?"
+                : text.substr(sources + 13, text.find('\n', sources) - sources - 13).c_str());
+    }
     nftw(dir.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
     return 0;
 }

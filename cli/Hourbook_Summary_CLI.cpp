@@ -10,6 +10,7 @@
 #include <dirent.h>
 #include <string>
 
+#include "Hourbook_Conf_Folder.h"
 #include "Hourbook_Holidays.h"
 #include "Hourbook_Summary.h"
 #include "Hourbook_Summary_Export.h"
@@ -40,6 +41,7 @@ const char *const kHelp =
     "\n"
     "그 밖의 옵션:\n"
     "  --dir 폴더          날짜별 파일이 있는 폴더. 기본값은 Hourbook이 파일을 두는 곳:\n"
+    "                      Hourbook.conf의 [data] folder=로 고른 폴더, 고르지 않았으면\n"
     "                      이 프로그램의 폴더에 쓸 수 있고 설치된 트리가 아니면 그 폴더,\n"
     "                      아니면 $XDG_DATA_HOME/hourbook (기본 ~/.local/share/hourbook)\n"
     "  --by category|tag   열을 분류(기본)로 나눌지 태그로 나눌지\n"
@@ -92,10 +94,14 @@ SUMMARY_NOW Now() {
                        local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec};
 }
 
-// Where Hourbook keeps its day files: the program's own rule, read from beside this program
-// (both are installed in one bin/ folder, or sit together in a build or a portable copy).
+// Where Hourbook keeps its day files: the data folder chosen in Hourbook.conf, else the
+// program's own rule, read from beside this program (both are installed in one bin/ folder,
+// or sit together in a build or a portable copy).
 std::string Default_Folder() {
-    return userdirs::dataDirPath(userdirs::runningProgramDir());
+    const std::string program = userdirs::runningProgramDir();
+    const std::string chosen =
+        Conf_Data_Folder_Of_File(userdirs::configDirPath(program) + "/Hourbook.conf");
+    return !chosen.empty() ? chosen : userdirs::dataDirPath(program);
 }
 
 // The shipped list beside the program or in the installed tree's shared data, then the

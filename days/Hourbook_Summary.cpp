@@ -132,10 +132,18 @@ int Summarize_Days(const char *folder, const SUMMARY_DATE &from, const SUMMARY_D
     out->to = to;
     out->grouping = grouping;
 
-    std::vector<DAY_FILE> listed;
-    if (List_Day_Files(folder, &listed) != 0)
+    std::vector<DAY_FILE> listed, copies;
+    if (List_Day_Files(folder, &listed, &copies) != 0)
         return -1;
     const int64_t first = Summary_Day_Number(from), last = Summary_Day_Number(to);
+    for (DAY_FILE &copy : copies) {
+        const int64_t number = Summary_Day_Number(copy.date);
+        if (number < first || number > last)
+            continue;
+        if (out->conflicts.empty() || Summary_Day_Number(out->conflicts.back().date) != number)
+            out->conflicts.push_back(SUMMARY_CONFLICT{copy.date, {}});
+        out->conflicts.back().files.push_back(std::move(copy.name));
+    }
     std::vector<DayFileEntry> files;
     for (DAY_FILE &file : listed) {
         const int64_t number = Summary_Day_Number(file.date);
@@ -232,6 +240,7 @@ SUMMARY Summary_Shown_Groups(const SUMMARY &summary) {
     shown.to = summary.to;
     shown.grouping = summary.grouping;
     shown.skipped = summary.skipped;
+    shown.conflicts = summary.conflicts;
     // The weeks' work time comes from the categories, which folding tags leaves alone.
     shown.work_weeks = summary.work_weeks;
     shown.normal_hours = summary.normal_hours;

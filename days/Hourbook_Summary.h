@@ -74,6 +74,13 @@ struct SUMMARY_WORK_WEEK {
     int workdays;
 };
 
+// A day of the range with conflict copies beside its file: the day still counts once, from its
+// own file, and the copies wait for a merge in the program.
+struct SUMMARY_CONFLICT {
+    SUMMARY_DATE date;
+    std::vector<std::string> files; // the copies' names, in byte order
+};
+
 struct SUMMARY {
     SUMMARY_DATE from;
     SUMMARY_DATE to;
@@ -92,10 +99,12 @@ struct SUMMARY {
     std::vector<SUMMARY_WORK_WEEK> work_weeks;
     int normal_hours = 0;
     int max_hours = 0;
+    std::vector<SUMMARY_CONFLICT> conflicts; // in date order
 };
 
 // Reads every file of folder named HB_YYYYMMDD.dat (a valid date, from..to inclusive) with the
-// day-file reader and sums it up. Files that do not read are listed in skipped and never stop
+// day-file reader and sums it up; sync tools' conflict copies are never read, only listed in
+// conflicts. Files that do not read are listed in skipped and never stop
 // the summary; days without a file are absent. Memory holds one file at a time.
 // Returns 0, or -1 when the folder cannot be listed (errno says why; out is then empty).
 int Summarize_Days(const char *folder, const SUMMARY_DATE &from, const SUMMARY_DATE &to,

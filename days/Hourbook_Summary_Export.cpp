@@ -123,6 +123,16 @@ std::string Csv_Times(const std::vector<int64_t> &times) {
     return row;
 }
 
+// A file name as the folder gives it is in the system's encoding, not CP949: its ASCII is kept
+// and any other byte shown as '?', so a name never garbles the text around it.
+std::string Plain_File_Name(const std::string &name) {
+    std::string shown = name;
+    for (char &c : shown)
+        if (static_cast<unsigned char>(c) >= 0x80 || static_cast<unsigned char>(c) < 0x20)
+            c = '?';
+    return shown;
+}
+
 // ---- JSON
 
 std::string Json_String(const std::string &utf8) {
@@ -435,7 +445,16 @@ bool Summary_Write_JSON(FILE *out, const SUMMARY &summary) {
                 "\", \"file\": " + Json_String(s.file_name) +
                 ", \"reason\": " + Json_String(utf8(Open_Failure_Text(s.result))) + "}";
     }
-    tail += std::string(summary.skipped.empty() ? "" : "\n  ") + "]\n}\n";
+    tail += std::string(summary.skipped.empty() ? "" : "\n  ") + "],\n  \"conflicts\": [";
+    for (size_t i = 0; i < summary.conflicts.size(); ++i) {
+        const SUMMARY_CONFLICT &c = summary.conflicts[i];
+        tail += std::string(i ? "," : "") + "\n    {\"date\": \"" + Summary_Format_Date(c.date) +
+                "\", \"files\": [";
+        for (size_t f = 0; f < c.files.size(); ++f)
+            tail += std::string(f ? ", " : "") + Json_String(Plain_File_Name(c.files[f]));
+        tail += "]}";
+    }
+    tail += std::string(summary.conflicts.empty() ? "" : "\n  ") + "]\n}\n";
     ok = ok && Put(out, tail);
     return ok && std::fflush(out) == 0 && !std::ferror(out);
 }
@@ -517,6 +536,15 @@ std::string Summary_Notes_Text(const SUMMARY &summary) {
         text += "\n읽지 못한 파일:\n";
         for (const SUMMARY_SKIPPED &s : summary.skipped)
             text += "  " + s.file_name + ": " + Open_Failure_Text(s.result) + "\n";
+    }
+    if (!summary.conflicts.empty()) {
+        text += "\n충돌한 사본이 있는 날 (그날의 파일만 셈, 프로그램에서 합치기):\n";
+        for (const SUMMARY_CONFLICT &c : summary.conflicts) {
+            text += "  " + Date_With_Weekday(c.date) + ": 충돌한 사본 " +
+                    Number(static_cast<int>(c.files.size())) + "개\n";
+            for (const std::string &file : c.files)
+                text += "    " + Plain_File_Name(file) + "\n";
+        }
     }
     bool flagged = false;
     for (const SUMMARY_DAY &day : summary.days) {

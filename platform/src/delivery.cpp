@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <deque>
+#include <functional>
 
 #include "editcommit.h"
 #include "registry.h"
@@ -12,12 +13,13 @@
 namespace {
 
 struct Pending {
-    enum Kind { Control, Panel, Menu } kind;
+    enum Kind { Control, Panel, Menu, Call } kind;
     int panel;
     int target; // control id or menu item; 0 for a panel event
     int event;
     int data1;
     int data2;
+    std::function<void()> call = {}; // Call: a desktop service's callback into the program
 };
 
 int g_callbackDepth = 0;
@@ -122,6 +124,11 @@ void flush() {
         case Pending::Menu:
             deliverMenu(event.panel, event.target);
             break;
+        case Pending::Call: {
+            CallbackScope scope;
+            event.call();
+            break;
+        }
         }
     }
 }
@@ -150,6 +157,21 @@ Hold::~Hold() {
 
 bool held() {
     return g_holds > 0;
+}
+
+void deliverCall(std::function<void()> fn) {
+    if (keep(Pending{Pending::Call, 0, 0, 0, 0, 0, fn}))
+        return;
+    CallbackScope scope;
+    fn();
+}
+
+bool callNow(const std::function<void()> &fn) {
+    if (g_holds > 0 || !g_kept.empty())
+        return false;
+    CallbackScope scope;
+    fn();
+    return true;
 }
 
 void forget() {

@@ -6,6 +6,8 @@
 // needs only one look.
 #pragma once
 
+#include <functional>
+
 namespace delivery {
 
 // Keeps every event away from the program while it lives. Holds nest.
@@ -19,6 +21,12 @@ public:
 
 // True while a hold is open.
 bool held();
+// A desktop service's call into the program (a tray click, a notification's action, the
+// return from an absence): run now, or kept in order with the other events while they wait.
+void deliverCall(std::function<void()> fn);
+// Runs fn as the program's callback now, for a caller that needs its answer at once (a request
+// over the session bus); false, without running it, while the program must not be entered.
+bool callNow(const std::function<void()> &fn);
 // Drops the events still kept, when the run time ends with nobody left to take them.
 void forget();
 

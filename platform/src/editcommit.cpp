@@ -3,8 +3,11 @@
 #include <QAbstractItemDelegate>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QInputDevice>
 #include <QInputMethod>
 #include <QPointer>
+#include <algorithm>
 #include <vector>
 
 #include "registry.h"
@@ -49,6 +52,18 @@ void commitEditorOf(QAbstractItemView *view) {
         emit delegate->closeEditor(editor.data(), QAbstractItemDelegate::NoHint);
 }
 
+// Under Wayland, Qt 6.4's input context reaches for the seat's text input without looking
+// whether there is a seat: on a compositor without a keyboard (a headless one, a kiosk) the
+// commit crashes. Without a keyboard nothing can be composed, so there is nothing to commit.
+bool mayCompose() {
+    if (QGuiApplication::platformName() != QLatin1String("wayland"))
+        return true;
+    const auto devices = QInputDevice::devices();
+    return std::any_of(devices.begin(), devices.end(), [](const QInputDevice *device) {
+        return device->type() == QInputDevice::DeviceType::Keyboard;
+    });
+}
+
 } // namespace
 
 namespace editcommit {
@@ -58,7 +73,7 @@ void commitPendingEdits() {
         return;
     // Text still being composed (a Hangul syllable not yet finished) is part of what the user
     // typed; committing it puts it into the editor before the editor is read.
-    if (QInputMethod *method = QGuiApplication::inputMethod())
+    if (QInputMethod *method = QGuiApplication::inputMethod(); method && mayCompose())
         method->commit();
     // The program's commit callback may change or discard panels: collect the views first and
     // look each up again by its guard.

@@ -22,6 +22,8 @@
 #include <memory>
 #include <string>
 #include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <vector>
 
@@ -103,7 +105,7 @@ bool plain(char c) {
 }
 
 // A file name for the key: the key itself when it is a short plain name; otherwise a readable
-// part made unique by a hash of all of it, short enough for a socket path.
+// part made unique by a hash of all of it.
 QString baseName(const std::string &key) {
     const bool usable = !key.empty() && key.size() <= 64 && key[0] != '.' &&
                         std::all_of(key.begin(), key.end(), plain);
@@ -135,9 +137,45 @@ void bringMainPanelToFront() {
     seam::log("instance\tactivate\t0");
 }
 
+// Only this user's own copies may ask; a socket in the abstract namespace has no file mode
+// to keep others out.
+bool peerIsThisUser(const QLocalSocket *peer) {
+    struct ucred credentials {};
+    socklen_t size = sizeof credentials;
+    return ::getsockopt(static_cast<int>(peer->socketDescriptor()), SOL_SOCKET, SO_PEERCRED,
+                        &credentials, &size) == 0 &&
+           credentials.uid == ::getuid();
+}
+
+// Where a key's socket listens. Its address must fit the kernel's socket address (108 bytes
+// with the zero), which a deep runtime folder breaks; the socket then goes to the abstract
+// namespace under a name holding the package, the user and the key's hash.
+struct SocketName {
+    QString name;
+    bool abstract;
+};
+SocketName socketName(const QString &directory, const std::string &key) {
+    const QString hash = QLatin1String(
+        QCryptographicHash::hash(QByteArray::fromStdString(key), QCryptographicHash::Sha256)
+            .toHex()
+            .left(16));
+    const QString path =
+        QDir(directory).filePath(QStringLiteral("s-") + hash + QStringLiteral(".sock"));
+    if (static_cast<size_t>(QFile::encodeName(path).size()) < sizeof(sockaddr_un{}.sun_path))
+        return {path, false};
+    return {QString::fromUtf8(userdirs::packageName()) + QLatin1Char('-') +
+                QString::number(::getuid()) + QLatin1Char('-') + hash,
+            true};
+}
+
 void serve(QLocalServer *server) {
     QObject::connect(server, &QLocalServer::newConnection, server, [server] {
         while (QLocalSocket *peer = server->nextPendingConnection()) {
+            if (!peerIsThisUser(peer)) {
+                peer->abort();
+                peer->deleteLater();
+                continue;
+            }
             QObject::connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
             QObject::connect(peer, &QLocalSocket::readyRead, peer, [peer] {
                 if (!peer->canReadLine())
@@ -154,10 +192,12 @@ void serve(QLocalServer *server) {
 
 // Asks the running copy to come to the front. It may have taken the lock a moment ago and not
 // be listening yet, so connecting is tried for a while.
-void askToActivate(const QString &socketPath) {
+void askToActivate(const SocketName &address) {
     QLocalSocket socket;
+    if (address.abstract)
+        socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
     for (int attempt = 0; attempt < 20; ++attempt) {
-        socket.connectToServer(socketPath);
+        socket.connectToServer(address.name);
         if (socket.waitForConnected(kReplyTimeoutMs / 20))
             break;
         socket.abort();
@@ -216,7 +256,7 @@ int CheckForDuplicateAppInstance(int activateOtherInstance, int *otherInstanceIs
             if (otherInstanceIsRunning)
                 *otherInstanceIsRunning = 1;
             if (activateOtherInstance)
-                askToActivate(base + QStringLiteral(".sock"));
+                askToActivate(socketName(directory, key));
             return UIE_NO_ERROR;
         }
         taken.keys.push_back(key);
@@ -225,13 +265,17 @@ int CheckForDuplicateAppInstance(int activateOtherInstance, int *otherInstanceIs
 
     for (const std::string &key : keys) {
         auto server = std::make_unique<QLocalServer>();
-        server->setSocketOptions(QLocalServer::UserAccessOption);
-        const QString socketPath =
-            QDir(directory).filePath(baseName(key)) + QStringLiteral(".sock");
-        QLocalServer::removeServer(socketPath); // left by a crashed copy; we hold the lock now
+        const SocketName address = socketName(directory, key);
+        if (address.abstract) {
+            server->setSocketOptions(QLocalServer::AbstractNamespaceOption);
+        } else {
+            server->setSocketOptions(QLocalServer::UserAccessOption);
+            // Left by a crashed copy; we hold the lock now.
+            QLocalServer::removeServer(address.name);
+        }
         // Without the socket this copy still guards against others; it only cannot be
         // activated.
-        if (server->listen(socketPath))
+        if (server->listen(address.name))
             serve(server.get());
         taken.servers.push_back(std::move(server));
     }

@@ -27,7 +27,8 @@ bool portable(const std::string &programDir);
 // included; *made is false when it is not there afterwards.
 std::string dataDir(const std::string &programDir, bool *made);
 std::string configDir(const std::string &programDir, bool *made);
-// The folder dataDir gives, neither made nor checked: for a reader that leaves nothing behind.
+// The folders dataDir and configDir give, neither made nor checked: for a reader that leaves
+// nothing behind.
 std::string dataDirPath(const std::string &programDir);
 std::string configDirPath(const std::string &programDir);
 

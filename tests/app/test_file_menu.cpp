@@ -193,7 +193,7 @@ const BadFileCase kBadFiles[] = {
      "데이터 파일이 손상되어 읽을 수 없습니다."},
     {"CountAboveCapacity", daybytes::header(10, 2004, 5, 3, 101),
      "데이터 파일이 손상되어 읽을 수 없습니다."},
-    {"CannotBeOpened", "", "파일을 열 수 없습니다.", true},
+    {"NotARegularFile", "", "일반 파일이 아닙니다(폴더, 이름 있는 파이프, 장치 등).", true},
 };
 INSTANTIATE_TEST_SUITE_P(, OpenBadFile, ::testing::ValuesIn(kBadFiles),
                          [](const ::testing::TestParamInfo<BadFileCase> &info) {

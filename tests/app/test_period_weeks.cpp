@@ -7,9 +7,11 @@
 #include <cstdio>
 #include <sys/stat.h>
 
+#include "Hourbook_Prefs.h"
 #include "Hourbook_Summary_Export.h"
 #include "Hourbook_WeekReport.h"
 #include "Hourbook_p_Period.h"
+#include "Hourbook_p_Prefs.h"
 #include "app/support/app_fixture.h"
 #include "days/support/day_file_bytes.h"
 #include "platform/clipboard.h"
@@ -222,6 +224,21 @@ TEST_F(PeriodWeeks, ThePreferencesSayWhatCountsAndWhereTheLimitsLie) {
 
 // A save in the main window shows in the open window at once, and an Open from another
 // folder takes the window to that folder.
+// The preferences file's [week] values reach the window at the start, as the user wrote them.
+TEST_F(PeriodWeeks, ThePreferencesFileSetsTheLimitsAtTheStart) {
+    char path[300] = "";
+    Prefs_Path(path, sizeof path);
+    ASSERT_NE(path[0], '\0');
+    testfiles::writeAll(path, "[week]\nnormal_hours=35\nmax_hours=44\n");
+    Prefs_At_Start();
+    std::remove(path);
+    EXPECT_EQ(Period_Week_Rules().normal_hours, 35);
+    EXPECT_EQ(Period_Week_Rules().max_hours, 44);
+    EXPECT_EQ(tooltip(rowOf("주 합계 05-03 ~ 05-09")),
+              "근무 45:00:00, 35시간 초과 10:00:00, 44시간 초과 1:00:00, 근무일 4일");
+    hourbook_prefs = Prefs_Defaults();
+}
+
 TEST_F(PeriodWeeks, TheWindowFollowsASaveAndAnOpen) {
     EXPECT_EQ(rowOf("2004-05-05 (수) 어린이날"), -1) << "today has no file yet";
     addItem(at(7), at(9), "업무", "", "early");

@@ -173,11 +173,12 @@ TEST(ResourceFile, HoldsWhatTheProgramRelies) {
                                "mnuFSaveText", "mnuFDisplayText", "mnuFPeriodReport", "mnuFExit",
                                "mnuTAppend",   "mnuTDelete",      "mnuTStart",        "mnuTStop",
                                "mnuEUndo",     "mnuERedo",        "mnuGPrevDay",      "mnuGNextDay",
-                               "mnuGToday",    "mnuGJumpDay"};
+                               "mnuGToday",    "mnuGJumpDay",     "mnuEPrefs"};
     EXPECT_EQ(shortcuts.size(), std::size(callbacks));
     for (const char *name : callbacks)
         EXPECT_EQ(shortcuts.count(name), 1u) << name;
     EXPECT_EQ(shortcuts["mnuFNew"], "Ctrl+N");
+    EXPECT_EQ(shortcuts["mnuEPrefs"], "Ctrl+,");
     EXPECT_EQ(shortcuts["mnuFOpen"], "Ctrl+O");
     EXPECT_EQ(shortcuts["mnuFSave"], "Ctrl+S");
     EXPECT_EQ(shortcuts["mnuFSaveAs"], "Ctrl+Shift+S");

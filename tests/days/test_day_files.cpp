@@ -69,4 +69,102 @@ TEST(DayFiles, AFoldersDayFilesInDateOrder) {
     EXPECT_TRUE(files.empty());
 }
 
+TEST(DayFiles, SyncToolsConflictCopies) {
+    const struct {
+        const char *name;
+        const char *tool; // nullptr: not a conflict copy
+        const char *date;
+    } cases[] = {
+        {"HB_20261217.sync-conflict-20261217-101500-ABCDEFG.dat", "Syncthing", "2026-12-17"},
+        {"HB_20261217.sync-conflict-20261218-000001-7Q2ZZ3K.dat", "Syncthing", "2026-12-17"},
+        {"HB_20261217 (conflicted copy 2026-12-17 101500).dat", "Nextcloud", "2026-12-17"},
+        {"HB_20261217 (laptop's conflicted copy 2026-12-17).dat", "Dropbox", "2026-12-17"},
+        {"HB_20240229 (Kim Office PC's conflicted copy 2024-03-01).dat", "Dropbox", "2024-02-29"},
+        // The day's own file and other names are not copies.
+        {"HB_20261217.dat", nullptr, ""},
+        {"HB_20261217.sync-conflict-20261217-101500-ABCDEF.dat", nullptr, ""},  // id short
+        {"HB_20261217.sync-conflict-20261217-101500-abcdefg.dat", nullptr, ""}, // lower case
+        {"HB_20261217.sync-conflict-20261217-1015-ABCDEFG.dat", nullptr, ""},
+        {"HB_20261217.sync-conflict-20261217-101500-ABCDEFG.txt", nullptr, ""},
+        {"HB_20230229.sync-conflict-20230301-101500-ABCDEFG.dat", nullptr, ""}, // no such day
+        {"HB_20261217 (conflicted copy 2026-12-17).dat", nullptr, ""},          // time missing
+        {"HB_20261217 (conflicted copy 2026-12-17 101500).txt", nullptr, ""},
+        {"HB_20261217 ( conflicted copy 2026-12-17.dat", nullptr, ""},
+        {"HB_20261217 (conflicted copy 2026-12-17 101500).dat.tmp", nullptr, ""},
+        {".syncthing.HB_20261217.sync-conflict-20261217-101500-ABCDEFG.dat.tmp", nullptr, ""},
+        {"XB_20261217.sync-conflict-20261217-101500-ABCDEFG.dat", nullptr, ""},
+        {"", nullptr, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SUMMARY_DATE date{1, 2, 3};
+        const char *tool = "untouched";
+        EXPECT_EQ(Day_Conflict_Copy_Date(c.name, &date, &tool), c.tool != nullptr);
+        if (c.tool != nullptr) {
+            EXPECT_STREQ(tool, c.tool);
+            EXPECT_EQ(Summary_Format_Date(date), c.date);
+        }
+        SUMMARY_DATE own{};
+        EXPECT_FALSE(c.tool != nullptr && Day_File_Date(c.name, &own)) << "a copy is no day";
+    }
+}
+
+TEST(DayFiles, FilesStillBeingWrittenAreNeverDays) {
+    const struct {
+        const char *name;
+        bool temporary;
+    } cases[] = {
+        {".syncthing.HB_20261217.dat.tmp", true},
+        {"~syncthing~HB_20261217.dat.tmp", true},
+        {"~HB_20261217.tmp", true},
+        {".~lock.HB_20261217.dat#", true},
+        {"HB_20261217.dat.aB3xYz", true}, // the program's own save on its way
+        {"HB_20261217.txt.Q1w2E3", true},
+        {"HB_20261217.dat", false},
+        {"HB_20261217.txt", false},
+        {"HB_20261217.dat.journal", false}, // not six letters and digits
+        {"HB_20261217.dat.ab-cde", false},
+        {".syncthing.", false},
+        {"notes.tmp", false},
+        {"HB_20261217 (conflicted copy 2026-12-17 101500).dat", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Sync_Temporary_File(c.name), c.temporary);
+        SUMMARY_DATE date{};
+        EXPECT_FALSE(c.temporary &&
+                     (Day_File_Date(c.name, &date) || Day_Conflict_Copy_Date(c.name, &date)));
+    }
+}
+
+TEST(DayFiles, ListingKeepsConflictCopiesApartFromTheDays) {
+    const std::string dir = testfiles::tempDir() + "/synced";
+    ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
+    for (const char *name :
+         {"HB_20261217.dat", "HB_20261216.dat",
+          "HB_20261217.sync-conflict-20261217-101500-ABCDEFG.dat",
+          "HB_20261217 (conflicted copy 2026-12-17 101500).dat",
+          "HB_20261215 (laptop's conflicted copy 2026-12-16).dat", ".syncthing.HB_20261218.dat.tmp",
+          "HB_20261218.dat.aB3xYz", ".~lock.HB_20261216.dat#"})
+        testfiles::writeAll(dir + "/" + name, "x");
+
+    std::vector<DAY_FILE> days, copies{{{1, 1, 1}, "left over"}};
+    ASSERT_EQ(List_Day_Files(dir.c_str(), &days, &copies), 0);
+    std::vector<std::string> names;
+    for (const DAY_FILE &file : days)
+        names.push_back(file.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"HB_20261216.dat", "HB_20261217.dat"}));
+    names.clear();
+    for (const DAY_FILE &file : copies)
+        names.push_back(Summary_Format_Date(file.date) + " " + file.name);
+    EXPECT_EQ(names, (std::vector<std::string>{
+                         "2026-12-15 HB_20261215 (laptop's conflicted copy 2026-12-16).dat",
+                         "2026-12-17 HB_20261217 (conflicted copy 2026-12-17 101500).dat",
+                         "2026-12-17 HB_20261217.sync-conflict-20261217-101500-ABCDEFG.dat"}));
+
+    // Without a list for them, the copies are simply not days.
+    ASSERT_EQ(List_Day_Files(dir.c_str(), &days), 0);
+    EXPECT_EQ(days.size(), 2u);
+}
+
 } // namespace

@@ -77,6 +77,35 @@ TEST_F(Summary, DaysInRangeThatReadSkippedOnesWithTheirReason) {
     EXPECT_STREQ(Open_Failure_Text(s.skipped[2].result), "지원하지 않는 버전의 데이터 파일입니다.");
 }
 
+TEST_F(Summary, ConflictCopiesCountNothingAndAreListedByDay) {
+    using periodfolder::at;
+    // Copies that hold more work than the day's own file: were they read, the day would grow.
+    const std::string bigger =
+        daybytes::header(10, 2024, 3, 4, 1) +
+        daybytes::item(at(0, 0), at(23, 0), "업무", "A사", "the other device");
+    for (const char *name : {"HB_20240304.sync-conflict-20240304-101500-ABCDEFG.dat",
+                             "HB_20240304 (conflicted copy 2024-03-04 101500).dat",
+                             "HB_20240306 (laptop's conflicted copy 2024-03-06).dat",
+                             "HB_20240313.sync-conflict-20240313-101500-ABCDEFG.dat",
+                             ".syncthing.HB_20240306.dat.tmp", "HB_20240306.dat.aB3xYz"})
+        testfiles::writeAll(dir + "/" + name, bigger);
+
+    const SUMMARY s = summarize();
+    EXPECT_EQ(dates(s), (std::vector<std::string>{"2024-03-04", "2024-03-05", "2024-03-08",
+                                                  "2024-03-09", "2024-03-11"}));
+    ASSERT_FALSE(s.days.empty());
+    EXPECT_EQ(s.days[0].figures.accumulated, at(9, 0)) << "the day's own file only";
+    EXPECT_EQ(s.skipped.size(), 3u);
+    ASSERT_EQ(s.conflicts.size(), 2u) << "days in range only";
+    EXPECT_EQ(Summary_Format_Date(s.conflicts[0].date), "2024-03-04");
+    EXPECT_EQ(s.conflicts[0].files,
+              (std::vector<std::string>{"HB_20240304 (conflicted copy 2024-03-04 101500).dat",
+                                        "HB_20240304.sync-conflict-20240304-101500-ABCDEFG.dat"}));
+    EXPECT_EQ(Summary_Format_Date(s.conflicts[1].date), "2024-03-06")
+        << "a day without its own file still has its copy listed";
+    EXPECT_EQ(s.conflicts[1].files.size(), 1u);
+}
+
 struct DayFigureCase {
     const char *date;
     int32_t work, church, family, other, accumulated, lost, span;
@@ -248,6 +277,11 @@ TEST_F(Summary, ShownGroupsAreTheLargestTagsAndTheRestTogether) {
     EXPECT_EQ(folded.normal_hours, 40);
     EXPECT_EQ(folded.max_hours, 52);
     EXPECT_EQ(folded.days[0].holiday, "쉬는 날");
+    // So does the list of days with conflict copies, which the text's notes name.
+    with_weeks.conflicts.push_back(SUMMARY_CONFLICT{all.days[0].date, {"copy.dat"}});
+    const SUMMARY folded_again = Summary_Shown_Groups(with_weeks);
+    ASSERT_EQ(folded_again.conflicts.size(), 1u);
+    EXPECT_EQ(folded_again.conflicts[0].files, (std::vector<std::string>{"copy.dat"}));
 
     // Nothing to fold: nine tags, or grouping by category, come back unchanged.
     for (const char *gone : {"HB_20240305.dat"})

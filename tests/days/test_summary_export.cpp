@@ -50,13 +50,14 @@ struct ToolRun {
 };
 
 // hourbook-summary with the arguments, its output and error streams caught in files.
-ToolRun summaryTool(const std::string &dir, const std::vector<std::string> &args) {
+ToolRun summaryTool(const std::string &dir, const std::vector<std::string> &args,
+                    const std::string &exe = HB_SUMMARY_EXE) {
     const std::string out = dir + "/.out", err = dir + "/.err";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::vector<std::string> all{HB_SUMMARY_EXE};
+    std::vector<std::string> all{exe};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char *> argv;
     for (std::string &a : all)
@@ -64,7 +65,7 @@ ToolRun summaryTool(const std::string &dir, const std::vector<std::string> &args
     argv.push_back(nullptr);
     pid_t pid = 0;
     ToolRun run{-1, "", ""};
-    if (posix_spawn(&pid, HB_SUMMARY_EXE, &actions, nullptr, argv.data(), environ) == 0) {
+    if (posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
         // A tool that hangs (on a named pipe, say) is stopped after a generous minute and
         // reported as kHung, so the test fails instead of waiting with it.
         const int exited = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
@@ -140,6 +141,86 @@ TEST_F(SummaryExport, GoldenFiles) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file);
         EXPECT_EQ(written(c.write), golden(c.file));
+    }
+}
+
+TEST_F(SummaryExport, DaysWithConflictCopiesAreListedInJsonAndText) {
+    // A folder of its own: the fixture's folder stays as the other cases expect it.
+    const std::string synced = dir + "/synced";
+    ASSERT_EQ(mkdir(synced.c_str(), 0700), 0);
+    periodfolder::write(synced);
+    for (const char *name : {"HB_20240305 (conflicted copy 2024-03-05 101500).dat",
+                             "HB_20240305 (J\xc3\xbcrgen's conflicted copy 2024-03-06).dat",
+                             "HB_20240311.sync-conflict-20240311-101500-ABCDEFG.dat"})
+        testfiles::writeAll(synced + "/" + name, "x");
+    SUMMARY_DATE from{}, to{};
+    ASSERT_TRUE(Summary_Parse_Date(periodfolder::kFrom, &from));
+    ASSERT_TRUE(Summary_Parse_Date(periodfolder::kTo, &to));
+    SUMMARY s;
+    ASSERT_EQ(Summarize_Days(synced.c_str(), from, to, SUMMARY_BY_CATEGORY, kLater, &s), 0);
+
+    const std::string json = written([&](FILE *f) { return Summary_Write_JSON(f, s); });
+    // A name's bytes outside ASCII are shown as '?', so no name can break the JSON.
+    EXPECT_NE(json.find("  \"conflicts\": [\n"
+                        "    {\"date\": \"2024-03-05\", \"files\": [\"HB_20240305 (J??rgen's "
+                        "conflicted copy 2024-03-06).dat\", \"HB_20240305 (conflicted copy "
+                        "2024-03-05 101500).dat\"]},\n"
+                        "    {\"date\": \"2024-03-11\", \"files\": "
+                        "[\"HB_20240311.sync-conflict-20240311-101500-ABCDEFG.dat\"]}\n"
+                        "  ]\n}\n"),
+              std::string::npos)
+        << json.substr(json.size() > 600 ? json.size() - 600 : 0);
+    EXPECT_EQ(json.find("\xc3\xbc"), std::string::npos);
+
+    const std::string text = written([&](FILE *f) { return Summary_Write_Text(f, s); });
+    EXPECT_NE(text.find(Summary_UTF8("충돌한 사본이 있는 날 (그날의 파일만 셈, 프로그램에서 "
+                                     "합치기):\n") +
+                        "  2024-03-05 (" + Summary_UTF8("화") +
+                        "): " + Summary_UTF8("충돌한 사본 2개") + "\n"),
+              std::string::npos)
+        << text;
+    // The days still count once each, from their own files.
+    EXPECT_EQ(Summary_Totals(s).days, Summary_Totals(byCategory).days);
+}
+
+TEST_F(SummaryExport, WithoutDirTheToolSumsUpTheDataFolderChosenInHourbookConf) {
+    // A portable copy of the tool: its settings, Hourbook.conf, sit beside it, and its own
+    // folder (holding no day files) is the default.
+    const std::string copy = dir + "/portable";
+    ASSERT_EQ(mkdir(copy.c_str(), 0700), 0);
+    testfiles::writeAll(copy + "/hourbook-summary", testfiles::readAll(HB_SUMMARY_EXE));
+    ASSERT_EQ(chmod((copy + "/hourbook-summary").c_str(), 0700), 0);
+    const std::string exe = copy + "/hourbook-summary";
+    const struct {
+        const char *conf; // nullptr: no Hourbook.conf; "$" stands for the fixture's folder
+        bool chosen;
+    } cases[] = {
+        {"[data]\nfolder=$\n", true},
+        {"# the synced folder\n[ Data ]\n  FOLDER = $  \n", true},
+        {"[data]\nfolder=$\nfolder=\n", false}, // the last line wins
+        {"[data]\nfolder=\n", false},
+        {"[data]\nfolder=relative/days\n", false}, // a relative folder is no choice
+        {"[data]\nfolder=relative/days\n[data]\nfolder=$\n", true},
+        {"[tray]\nfolder=$\n", false},
+        {"; [data]\n; folder=$\n", false},
+        {nullptr, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.conf != nullptr ? c.conf : "no Hourbook.conf");
+        std::remove((copy + "/Hourbook.conf").c_str());
+        if (c.conf != nullptr) {
+            std::string conf = c.conf;
+            for (size_t at; (at = conf.find('$')) != std::string::npos;)
+                conf.replace(at, 1, dir);
+            testfiles::writeAll(copy + "/Hourbook.conf", conf);
+        }
+        const ToolRun run = summaryTool(
+            copy, {"--from", periodfolder::kFrom, "--to", periodfolder::kTo, "--format", "json"},
+            exe);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find(c.chosen ? "\"totals\": {\n    \"days\": 5,"
+                                        : "\"totals\": {\n    \"days\": 0,"),
+                  std::string::npos);
     }
 }
 

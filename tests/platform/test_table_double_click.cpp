@@ -57,7 +57,8 @@ TEST_F(DoubleClick, AReadOnlyTableOpensNoEditor) {
     QTest::keyClick(shown, Qt::Key_F2);
     QTest::keyClicks(shown, "x");
     EXPECT_EQ(shown->indexWidget(shown->model()->index(1, 0)), nullptr);
-    EXPECT_EQ(shown->item(1, 0)->text(), QString());
+    // A cell nobody filled may have no item at all; either way it holds no text.
+    EXPECT_EQ(shown->model()->index(1, 0).data().toString(), QString());
     for (const Event &e : events)
         EXPECT_NE(e.event, EVENT_COMMIT) << "nothing was edited";
 

@@ -306,6 +306,9 @@ PLATFORM_API int ConfirmPopup(const char *title, const char *text);
 // box is closed or Escape is pressed. Tests and scripts answer "1", "2" or anything else for 0.
 PLATFORM_API int ChoicePopup(const char *title, const char *message, const char *first,
                              const char *second);
+// As ChoicePopup with three answers: 1, 2 or 3, 0 when closed; Enter chooses the first.
+PLATFORM_API int ChoicePopup3(const char *title, const char *message, const char *first,
+                              const char *second, const char *third);
 // SaveChangesPopup asks whether to save changes before they could be lost, with the buttons
 // 저장, 저장 안 함 and 취소; Escape and the window's close button are 취소.
 enum {

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "Hourbook_Sync.h"
 #include "support/test_files.h"
 
 namespace apptest {
@@ -72,6 +73,7 @@ void AppFixture::SetUp() {
     hourbook_data.month = apptest::kMonth;
     hourbook_data.day = apptest::kDay;
     hourbook_ini_setting.g_modified = 0;
+    Sync_Forget();
 }
 
 void AppFixture::TearDown() {

@@ -1,0 +1,189 @@
+// The preferences window and the start-up notice of a preferences file that did not read whole.
+#include "Hourbook_p_Prefs.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <iconv.h>
+#include <string>
+#include <vector>
+
+#include "Hourbook.h"
+#include "Hourbook_Prefs.h"
+#include "Hourbook_p_Period.h"
+#include "Hourbook_uir.h"
+
+#define HOURBOOK_UIR "Hourbook.uir"
+
+int pPrefs = 0;
+
+namespace {
+
+PrefsChangedPtr g_listener = nullptr;
+
+struct Field {
+    int control;
+    const char *group;
+    const char *key;
+};
+
+const Field kTextFields[] = {
+    {P_PREFS_IDLE, "idle", "minutes"},
+    {P_PREFS_NOTHING_RUNNING, "reminders", "nothing_running_minutes"},
+    {P_PREFS_WORK_START, "reminders", "work_start"},
+    {P_PREFS_WORK_END, "reminders", "work_end"},
+    {P_PREFS_WORK_DAYS, "reminders", "work_days"},
+    {P_PREFS_LONG_ITEM, "reminders", "long_item_hours"},
+    {P_PREFS_END_OF_DAY, "reminders", "end_of_day"},
+};
+
+// The window's CP949 as the file's UTF-8; what does not convert is left out, and then the
+// value does not read.
+std::string toUtf8(const char *cp949) {
+    iconv_t cd = iconv_open("UTF-8", "CP949");
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return std::string();
+    std::string in(cp949), out(in.size() * 3 + 4, '\0');
+    char *src = &in[0], *dst = &out[0];
+    size_t left = in.size(), room = out.size();
+    const bool ok = iconv(cd, &src, &left, &dst, &room) != static_cast<size_t>(-1);
+    iconv_close(cd);
+    if (!ok)
+        return "\x01";
+    out.resize(out.size() - room);
+    return out;
+}
+
+void showProblems(const std::vector<std::string> &lines) {
+    std::string text;
+    for (const std::string &line : lines)
+        text += line + "\n";
+    ResetTextBox(pPrefs, P_PREFS_PROBLEMS, text.c_str());
+}
+
+std::vector<std::string> loadedProblems() {
+    std::vector<std::string> lines;
+    for (const PREFS_PROBLEM &p : hourbook_prefs_problems)
+        lines.push_back(p.line > 0 ? std::to_string(p.line) + "행: " + p.text : p.text);
+    if (!lines.empty())
+        lines.insert(lines.begin(),
+                     std::string(HOURBOOK_PREFS_FILE) + "에서 읽지 못한 것 (기본값을 씁니다):");
+    return lines;
+}
+
+void fill(const HOURBOOK_PREFS &p) {
+    SetCtrlVal(pPrefs, P_PREFS_IDLE, std::to_string(p.idle_minutes).c_str());
+    SetCtrlVal(pPrefs, P_PREFS_NOTHING_RUNNING, std::to_string(p.nothing_running_minutes).c_str());
+    SetCtrlVal(pPrefs, P_PREFS_WORK_START, Prefs_Clock_Text(p.work_start).c_str());
+    SetCtrlVal(pPrefs, P_PREFS_WORK_END, Prefs_Clock_Text(p.work_end).c_str());
+    SetCtrlVal(pPrefs, P_PREFS_WORK_DAYS, Prefs_Days_Text(p.work_days).c_str());
+    SetCtrlVal(pPrefs, P_PREFS_LONG_ITEM, std::to_string(p.long_item_hours).c_str());
+    SetCtrlVal(pPrefs, P_PREFS_END_OF_DAY, Prefs_Clock_Text(p.end_of_day).c_str());
+    SetCtrlVal(pPrefs, P_PREFS_TRAY, p.tray_enabled);
+    SetCtrlVal(pPrefs, P_PREFS_CLOSE_TO_TRAY, p.close_to_tray);
+}
+
+// The window's fields read by the file's own rules, over the preferences the window does not
+// show. False with the reasons when a field does not read; the first such field gets the focus.
+bool gather(HOURBOOK_PREFS *out, std::vector<std::string> *problems) {
+    HOURBOOK_PREFS prefs = hourbook_prefs;
+    int first_bad = 0;
+    for (const Field &f : kTextFields) {
+        char value[256] = "";
+        GetCtrlVal(pPrefs, f.control, value, sizeof value);
+        std::string problem;
+        if (!Prefs_Set(&prefs, f.group, f.key, toUtf8(value), &problem)) {
+            problems->push_back(problem);
+            if (first_bad == 0)
+                first_bad = f.control;
+        }
+    }
+    int tray = 1, close_to_tray = 0;
+    GetCtrlVal(pPrefs, P_PREFS_TRAY, &tray);
+    GetCtrlVal(pPrefs, P_PREFS_CLOSE_TO_TRAY, &close_to_tray);
+    prefs.tray_enabled = tray != 0;
+    prefs.close_to_tray = close_to_tray != 0;
+    if (first_bad != 0) {
+        SetActiveCtrl(pPrefs, first_bad);
+        return false;
+    }
+    *out = prefs;
+    return true;
+}
+
+void showStatus() {
+    const std::string summary = Prefs_Problem_Summary();
+    SetCtrlVal(panelHandle, PANEL_PREFS_STATUS, summary.c_str());
+    SetCtrlAttribute(panelHandle, PANEL_PREFS_STATUS, ATTR_VISIBLE, summary.empty() ? 0 : 1);
+}
+
+} // namespace
+
+void Prefs_At_Start(void) {
+    char path[300] = "";
+    Prefs_Path(path, sizeof path);
+    Prefs_Load(path);
+    Period_Apply_Prefs();
+    showStatus();
+}
+
+void Prefs_On_Change(PrefsChangedPtr fn) {
+    g_listener = fn;
+}
+
+void Register_Prefs_Callbacks(void) {
+    RegisterMenuCallback("mnuEPrefs", mnuEPrefs);
+    RegisterPanelCallback("P_PrefsCB", P_PrefsCB);
+    RegisterCtrlCallback("cmdPrefsSave", cmdPrefsSave);
+    RegisterCtrlCallback("cmdPrefsCancel", cmdPrefsCancel);
+}
+
+void mnuEPrefs(int, int, void *, int) {
+    if (pPrefs <= 0) {
+        pPrefs = LoadPanel(0, HOURBOOK_UIR, P_PREFS);
+        if (pPrefs < 0) {
+            pPrefs = 0;
+            MessagePopup("설정", "설정 창을 열 수 없습니다.");
+            return;
+        }
+    }
+    fill(hourbook_prefs);
+    showProblems(loadedProblems());
+    DisplayPanel(pPrefs);
+    SetActiveCtrl(pPrefs, P_PREFS_IDLE);
+}
+
+int P_PrefsCB(int panel, int event, void *, int, int) {
+    if (event == EVENT_CLOSE)
+        HidePanel(panel);
+    return 0;
+}
+
+int cmdPrefsSave(int, int, int event, void *, int, int) {
+    if (event != EVENT_COMMIT)
+        return 0;
+    HOURBOOK_PREFS prefs;
+    std::vector<std::string> problems;
+    if (!gather(&prefs, &problems)) {
+        problems.insert(problems.begin(), "저장하지 않았습니다. 고칠 값:");
+        showProblems(problems);
+        return 0;
+    }
+    char path[300] = "";
+    Prefs_Path(path, sizeof path);
+    if (path[0] == '\0' || !Prefs_Save(path, prefs)) {
+        showProblems({std::string(HOURBOOK_PREFS_FILE) + "을(를) 쓸 수 없어 저장하지 않았습니다."});
+        return 0;
+    }
+    showStatus();
+    HidePanel(pPrefs);
+    Period_Apply_Prefs();
+    if (g_listener)
+        g_listener();
+    return 0;
+}
+
+int cmdPrefsCancel(int, int, int event, void *, int, int) {
+    if (event == EVENT_COMMIT)
+        HidePanel(pPrefs);
+    return 0;
+}

@@ -1,0 +1,152 @@
+// Reminders of the built program through a real notification daemon (dunst under Xvfb, on a
+// session bus of the test's own): the notification appears, its action does what it says,
+// each occasion fires once; without a notification service the program goes on.
+#include <QProcess>
+#include <ctime>
+#include <string>
+#include <unistd.h>
+
+#include "Hourbook_DayFile.h"
+#include "app/support/desktop_session.h"
+#include "days/support/day_file_bytes.h"
+#include "support/app_fixture.h"
+#include "support/program_run.h"
+#include "support/test_files.h"
+
+namespace {
+
+class Reminders : public AppEnvironment {
+protected:
+    void SetUp() override {
+        AppEnvironment::SetUp();
+        const QString why = DesktopSession::missing({"Xvfb", "dbus-daemon", "dunst", "dunstctl"});
+        if (!why.isEmpty())
+            GTEST_SKIP() << why.toStdString();
+        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        session = std::make_unique<DesktopSession>(QString::fromStdString(file("home-" + name)));
+        ASSERT_EQ(session->startX().toStdString(), "");
+        ASSERT_EQ(session->startBus().toStdString(), "");
+        folder = QString::fromStdString(file(name));
+        ASSERT_TRUE(programrun::install(folder));
+        Initialize_Hourbook_DATA(&record, HOURBOOK_CAPACITY);
+        const std::time_t now = std::time(nullptr);
+        now_ = *std::localtime(&now);
+    }
+
+    void TearDown() override {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished(3000);
+        }
+        session.reset();
+        Free_Hourbook_DATA(&record);
+        AppEnvironment::TearDown();
+    }
+
+    QString startDunst() {
+        return session->startDaemon("dunst", {}, [&] {
+            return session
+                       ->run("gdbus",
+                             {"introspect", "--session", "--dest", "org.freedesktop.Notifications",
+                              "--object-path", "/org/freedesktop/Notifications"},
+                             3000)
+                       .code == 0;
+        });
+    }
+
+    void startProgram(const std::string &prefs) {
+        testfiles::writeAll((folder + "/Hourbook.conf").toStdString(), prefs);
+        testfiles::writeAll((folder + "/run.script").toStdString(), "");
+        QProcessEnvironment env = programrun::scriptEnvironment(
+            folder, "run", QString("hourbook-remind-%1").arg(getpid()), session->env);
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.start(folder + "/Hourbook", {});
+        ASSERT_TRUE(program.waitForStarted(10000));
+    }
+
+    std::string log() const { return programrun::log(folder, "run"); }
+
+    int displayed() const {
+        return session->run("dunstctl", {"count", "displayed"}).out.trimmed().toInt();
+    }
+
+    std::string dayFileName() const {
+        char name[32];
+        std::strftime(name, sizeof name, "HB_%Y%m%d.dat", &now_);
+        return name;
+    }
+
+    bool journal(const std::function<bool()> &check) {
+        const std::string path = (folder + "/recovery/").toStdString() + dayFileName() + ".journal";
+        return waitUntil(
+            [&] {
+                const std::string bytes = testfiles::readAll(path);
+                Reset_Hourbook_DATA(&record);
+                return !bytes.empty() &&
+                       Parse_Hourbook_Data(reinterpret_cast<const unsigned char *>(bytes.data()),
+                                           bytes.size(), &record) == 1 &&
+                       check();
+            },
+            20000);
+    }
+
+    std::unique_ptr<DesktopSession> session;
+    QString folder;
+    QProcess program;
+    DAY_RECORD record;
+    std::tm now_{};
+};
+
+// Work hours all day, every day, and nothing running.
+const char kAllDayWork[] = "[reminders]\nnothing_running_minutes=1\nwork_start=00:00\n"
+                           "work_end=23:59\nwork_days=1-7\nlong_item_hours=0\nend_of_day=\n"
+                           "[tray]\nenabled=false\n";
+
+TEST_F(Reminders, NothingRunningInWorkHoursOffersToStartAndFiresOnce) {
+    if (now_.tm_hour == 23 && now_.tm_min > 55)
+        GTEST_SKIP() << "work hours end at 23:59: too late for two minutes of nothing";
+    ASSERT_EQ(startDunst().toStdString(), "");
+    const std::time_t started = std::time(nullptr);
+    startProgram(kAllDayWork);
+    // A minute of nothing counts from the program's start, seen at the desktop timer's next
+    // tick (every 30 seconds).
+    ASSERT_TRUE(waitUntil([&] { return displayed() == 1; }, 120000)) << log();
+    EXPECT_GE(std::time(nullptr) - started, 59);
+    // 지금 시작: the notification's one action.
+    ASSERT_EQ(session->run("dunstctl", {"action", "0"}).code, 0);
+    ASSERT_TRUE(journal([&] { return record.count == 1 && record.items[0].end == -1; })) << log();
+    EXPECT_NE(log().find("notify\taction\t1\t1"), std::string::npos) << log();
+    // Something runs now, and the occasion that fired is over: nothing more is shown.
+    EXPECT_TRUE(waitUntil([&] { return displayed() == 0; }, 10000));
+    EXPECT_EQ(log().find("notify\tshown\t2"), std::string::npos) << log();
+}
+
+TEST_F(Reminders, AnItemRunningLongOffersToEndIt) {
+    if (now_.tm_hour < 1 || (now_.tm_hour == 23 && now_.tm_min > 55))
+        GTEST_SKIP() << "an item of more than an hour today needs the clock past 01:00";
+    ASSERT_EQ(startDunst().toStdString(), "");
+    testfiles::writeAll(
+        (folder + "/").toStdString() + dayFileName(),
+        daybytes::header(10, now_.tm_year + 1900, now_.tm_mon + 1, now_.tm_mday, 1) +
+            daybytes::item(1, -1, "업무", "", "긴 회의"));
+    startProgram("[reminders]\nnothing_running_minutes=0\nlong_item_hours=1\nend_of_day=\n"
+                 "[tray]\nenabled=false\n");
+    ASSERT_TRUE(waitUntil([&] { return displayed() == 1; }, 20000)) << log();
+    ASSERT_EQ(session->run("dunstctl", {"action", "0"}).code, 0);
+    // 종료: the item ends now.
+    ASSERT_TRUE(journal([&] { return record.count == 1 && record.items[0].end > 0; })) << log();
+}
+
+TEST_F(Reminders, WithoutANotificationServiceTheProgramGoesOn) {
+    // The reminder falls due a minute after the start, at the desktop timer's next tick.
+    startProgram(kAllDayWork);
+    ASSERT_TRUE(waitUntil([&] { return log().find("notify\tnone") != std::string::npos; }, 120000))
+        << log();
+    const auto status = session->run(folder + "/Hourbook", {"--status"}, 20000);
+    EXPECT_EQ(status.code, 0) << status.out.toStdString();
+    EXPECT_EQ(program.state(), QProcess::Running);
+}
+
+} // namespace
