@@ -7,7 +7,7 @@
 // on all of them alike. Needs Xvfb and xdotool (strace for the typing figure); the program
 // must come from a build with the test hooks (HB_TEST_SEAMS), which log its frames.
 //
-//   bench_light [rounds] [idle seconds]
+//   bench_light [rounds] [idle seconds] [start|typing]   (both parts by default)
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -159,7 +159,7 @@ struct Log {
 };
 
 // The private X server and what the benchmark does on it.
-class Screen {
+class XServer {
 public:
     bool start() {
         int fds[2];
@@ -177,15 +177,27 @@ public:
         }
         close(fds[1]);
         char number[16] = {};
-        const ssize_t got = read(fds[0], number, sizeof number - 1);
+        // The number, then a new line, each in a write of its own.
+        std::size_t got = 0;
+        while (got < sizeof number - 1 && std::strchr(number, '\n') == nullptr) {
+            const ssize_t more = read(fds[0], number + got, sizeof number - 1 - got);
+            if (more <= 0)
+                break;
+            got += static_cast<std::size_t>(more);
+        }
         close(fds[0]);
-        if (got <= 0)
+        if (got == 0)
             return false;
         name_ = ":" + std::string(number, std::strcspn(number, "\n"));
-        display_ = XOpenDisplay(name_.c_str());
+        // The number comes once the server listens; a moment more for it to take clients.
+        for (int i = 0; i < 100 && display_ == nullptr; ++i) {
+            display_ = XOpenDisplay(name_.c_str());
+            if (display_ == nullptr)
+                std::this_thread::sleep_for(20ms);
+        }
         return display_ != nullptr;
     }
-    ~Screen() {
+    ~XServer() {
         if (display_)
             XCloseDisplay(display_);
         stop(server_);
@@ -230,8 +242,13 @@ public:
         return 0;
     }
 
+    // Without a window manager the keyboard follows the pointer: it goes to the window's middle.
     void focus(Window window) {
-        XSetInputFocus(display_, window, RevertToParent, CurrentTime);
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(display_, window, &attributes))
+            return;
+        XWarpPointer(display_, None, window, 0, 0, 0, 0, attributes.width / 2,
+                     attributes.height / 2);
         XSync(display_, False);
     }
 
@@ -308,7 +325,13 @@ private:
         char name[64];
         std::snprintf(name, sizeof name, "/HB_%04d%02d%02d.dat", record.year, record.month,
                       record.day);
-        return Save_Hourbook_Data((dir_ + name).c_str(), &record) == 1;
+        std::vector<unsigned char> bytes;
+        if (!Encode_Hourbook_Data(&record, &bytes))
+            return false;
+        std::ofstream out(dir_ + name, std::ios::binary);
+        out.write(reinterpret_cast<const char *>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+        return out.good();
     }
 
     std::string dir_;
@@ -330,7 +353,7 @@ struct Program {
     int items = 0;
 };
 
-std::vector<std::string> environmentFor(const Screen &screen, const std::string &dir,
+std::vector<std::string> environmentFor(const XServer &screen, const std::string &dir,
                                         const std::string &log, const std::string &script) {
     return {"DISPLAY=" + screen.name(),
             "QT_QPA_PLATFORM=xcb",
@@ -349,7 +372,7 @@ std::vector<std::string> commandFor(const Program &program, const std::string &f
     return {program.floor ? floorExe : install.dir() + "/Hourbook"};
 }
 
-Round measureRound(Screen &screen, const Program &program, const std::string &exe,
+Round measureRound(XServer &screen, const Program &program, const std::string &exe,
                    const std::string &floorExe, int idleSeconds) {
     Round round;
     Install install(exe, program.items);
@@ -398,7 +421,7 @@ Round measureRound(Screen &screen, const Program &program, const std::string &ex
 
 // Key presses typed into a cell (into the line of the floor), each followed by the first frame
 // after the program saw it; the latencies from sending the key to that frame, in ms.
-std::vector<double> typingLatencies(Screen &screen, const Program &program, const std::string &exe,
+std::vector<double> typingLatencies(XServer &screen, const Program &program, const std::string &exe,
                                     const std::string &floorExe, int keys) {
     std::vector<double> latencies;
     Install install(exe, program.items);
@@ -422,9 +445,11 @@ std::vector<double> typingLatencies(Screen &screen, const Program &program, cons
                                         "inject=fdatasync:delay_enter=300000"};
     for (const std::string &part : commandFor(program, floorExe, install))
         command.push_back(part);
-    const pid_t pid = spawn(command, environmentFor(screen, install.dir(), log.path, script));
+    const pid_t pid =
+        spawn(command, environmentFor(screen, install.dir(), log.path, script), false);
     const Window window = screen.waitForWindow();
     if (window == 0) {
+        std::fprintf(stderr, "%s: no window shown\n", program.label.c_str());
         stop(pid);
         return latencies;
     }
@@ -456,6 +481,9 @@ std::vector<double> typingLatencies(Screen &screen, const Program &program, cons
             latencies.push_back((echo - sent) / 1000.0);
         std::this_thread::sleep_for(80ms);
     }
+    if (latencies.empty())
+        std::fprintf(stderr, "%s: no echo seen; the log holds %zu key presses, %zu frames\n",
+                     program.label.c_str(), log.keys().size(), log.frames().size());
     kill(pid, SIGTERM);
     std::this_thread::sleep_for(500ms);
     stop(pid);
@@ -486,35 +514,8 @@ bool onPath(const char *program) {
     return false;
 }
 
-} // namespace
-
-int main(int argc, char **argv) {
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    const int idleSeconds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 30;
-    const std::string exe = HB_HOURBOOK_EXE;
-    const std::string floorExe = HB_FLOOR_EXE;
-    for (const char *tool : {"Xvfb", "xdotool"})
-        if (!onPath(tool)) {
-            std::fprintf(stderr, "bench_light needs %s\n", tool);
-            return 1;
-        }
-    Screen screen;
-    if (!screen.start()) {
-        std::fprintf(stderr, "cannot start Xvfb\n");
-        return 1;
-    }
-    const Program programs[] = {
-        {"floor (bare Qt window)", true, 0},
-        {"Hourbook, empty day", false, 0},
-        {"Hourbook, 100-item day", false, 100},
-    };
-    std::map<std::string, std::vector<Round>> results;
-    for (int r = 0; r < rounds; ++r)
-        for (const Program &program : programs)
-            results[program.label].push_back(
-                measureRound(screen, program, exe, floorExe, idleSeconds));
-
-    std::printf("bench_light: %d rounds on Xvfb %s, medians\n", rounds, screen.name().c_str());
+void printStart(const Program (&programs)[3], std::map<std::string, std::vector<Round>> &results,
+                int idleSeconds) {
     std::printf("%-26s %12s %12s %10s %14s %10s\n", "", "first frame", "settled", "RSS 5 s",
                 "idle CPU", "close");
     std::printf("%-26s %12s %12s %10s %14s %10s\n", "", "ms", "ms", "MB",
@@ -532,12 +533,50 @@ int main(int argc, char **argv) {
                     median(first), median(settled), median(rss), median(cpu), median(closing));
     }
     for (const Program &program : programs) {
+        if (results[program.label].empty())
+            continue;
         std::printf("libraries of %s:", program.label.c_str());
         for (const std::string &name : results[program.label].front().libraries)
             std::printf(" %s", name.c_str());
         std::printf("\n");
     }
+}
 
+} // namespace
+
+int main(int argc, char **argv) {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const int idleSeconds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 30;
+    const std::string part = argc > 3 ? argv[3] : "";
+    const std::string exe = HB_HOURBOOK_EXE;
+    const std::string floorExe = HB_FLOOR_EXE;
+    for (const char *tool : {"Xvfb", "xdotool"})
+        if (!onPath(tool)) {
+            std::fprintf(stderr, "bench_light needs %s\n", tool);
+            return 1;
+        }
+    XServer screen;
+    if (!screen.start()) {
+        std::fprintf(stderr, "cannot start Xvfb\n");
+        return 1;
+    }
+    const Program programs[] = {
+        {"floor (bare Qt window)", true, 0},
+        {"Hourbook, empty day", false, 0},
+        {"Hourbook, 100-item day", false, 100},
+    };
+    std::map<std::string, std::vector<Round>> results;
+    for (int r = 0; r < rounds && part != "typing"; ++r)
+        for (const Program &program : programs)
+            results[program.label].push_back(
+                measureRound(screen, program, exe, floorExe, idleSeconds));
+
+    std::printf("bench_light: %d rounds on Xvfb %s, medians\n", rounds, screen.name().c_str());
+    if (part != "typing")
+        printStart(programs, results, idleSeconds);
+    if (part == "start")
+        return 0;
     if (!onPath("strace")) {
         std::printf("typing under slow fsync: strace not installed, not measured\n");
         return 0;

@@ -22,17 +22,24 @@ long long monotonicMicroseconds() {
 class FrameWatch : public QObject {
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
-        if (!watched->isWindowType() || g_log == nullptr)
+        if (g_log == nullptr)
             return false;
-        if (event->type() == QEvent::KeyPress) {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::KeyPress && watched->isWindowType()) {
             std::fprintf(g_log, "key\t%lld\n", monotonicMicroseconds());
             std::fflush(g_log);
             return false;
         }
-        if (event->type() != QEvent::Expose && event->type() != QEvent::UpdateRequest)
+        const QWindow *window = nullptr;
+        if (type == QEvent::Expose && watched->isWindowType())
+            window = static_cast<QWindow *>(watched);
+        else if (type == QEvent::UpdateRequest && watched->isWidgetType() &&
+                 static_cast<QWidget *>(watched)->isWindow())
+            window = static_cast<QWidget *>(watched)->windowHandle();
+        if (window == nullptr)
             return false;
-        static_cast<QObject *>(watched)->event(event);
-        if (static_cast<QWindow *>(watched)->isExposed()) {
+        watched->event(event);
+        if (window->isExposed()) {
             std::fprintf(g_log, "frame\t0\t%lld\n", monotonicMicroseconds());
             std::fflush(g_log);
         }

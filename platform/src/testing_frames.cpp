@@ -32,29 +32,36 @@ int resourceOf(const QWindow *window) {
     return 0;
 }
 
+// A window paints and hands its frame over while it handles an expose event (on its QWindow)
+// or an update request (which widgets post to their top-level widget); handled here, the
+// moment after is the moment the frame left.
 class FrameWatch : public QObject {
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
-        if (!watched->isWindowType())
-            return false;
-        auto *window = static_cast<QWindow *>(watched);
-        switch (event->type()) {
-        case QEvent::KeyPress:
+        const QEvent::Type type = event->type();
+        if (type == QEvent::KeyPress && watched->isWindowType()) {
             script::log("key\t" + std::to_string(monotonicMicroseconds()));
             return false;
-        case QEvent::Expose:
-        case QEvent::UpdateRequest: {
-            // The window paints and hands the frame over while it handles the event; handled
-            // here, the moment after is the moment the frame left.
-            static_cast<QObject *>(window)->event(event);
-            if (window->isExposed())
-                script::log("frame\t" + std::to_string(resourceOf(window)) + "\t" +
-                            std::to_string(monotonicMicroseconds()));
-            return true;
         }
-        default:
+        const QWindow *window = nullptr;
+        int resource = 0;
+        if (type == QEvent::Expose && watched->isWindowType()) {
+            window = static_cast<QWindow *>(watched);
+            resource = resourceOf(window);
+        } else if (type == QEvent::UpdateRequest && watched->isWidgetType() &&
+                   static_cast<QWidget *>(watched)->isWindow()) {
+            auto *top = static_cast<QWidget *>(watched);
+            window = top->windowHandle();
+            const registry::Panel *panel = registry::findPanel(registry::panelOfWindow(top));
+            resource = panel ? panel->resourceId : 0;
+        }
+        if (window == nullptr)
             return false;
-        }
+        watched->event(event);
+        if (window->isExposed())
+            script::log("frame\t" + std::to_string(resource) + "\t" +
+                        std::to_string(monotonicMicroseconds()));
+        return true;
     }
 };
 
