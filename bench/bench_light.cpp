@@ -363,6 +363,7 @@ std::vector<std::string> environmentFor(const XServer &screen, const std::string
             "XDG_DATA_HOME=" + dir + "/data",
             "UIPLATFORM_SCRIPT=" + script,
             "UIPLATFORM_LOG=" + log,
+            "UIPLATFORM_FRAMES=1",
             "FLOOR_LOG=" + log,
             "UIPLATFORM_INSTANCE_KEY=bench-light"};
 }

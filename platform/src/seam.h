@@ -32,7 +32,8 @@ std::string projectDir();
 std::string instanceKey();
 // Appends one line to the script's log when running under a script.
 void log(const std::string &line);
-// Under a script, logs each frame a window hands to the display and each key press it gets.
+// Under a script run with UIPLATFORM_FRAMES set, logs each frame a window hands to the
+// display and each key press it gets.
 void watchFrames();
 
 #else

@@ -1,7 +1,8 @@
-// Frames and key presses of a scripted run, logged with the system's monotonic clock so a
-// benchmark in another process can time start-up and typing against its own clock: a line
-// "frame\t<panel resource or 0>\t<microseconds>" once a window's repaint has been handed to the
-// display, and "key\t<microseconds>" when a key press reaches a window.
+// Frames and key presses of a scripted run that asks for them (UIPLATFORM_FRAMES=1), logged with
+// the system's monotonic clock so a benchmark in another process can time start-up and typing
+// against its own clock: a line "frame\t<panel resource or 0>\t<microseconds>" once a window's
+// repaint has been handed to the display, and "key\t<microseconds>" when a key press reaches a
+// window.
 #include <QApplication>
 #include <QEvent>
 #include <QObject>
@@ -70,7 +71,8 @@ protected:
 namespace seam {
 
 void watchFrames() {
-    if (!script::active() || !QCoreApplication::instance())
+    if (!script::active() || !QCoreApplication::instance() ||
+        qEnvironmentVariableIsEmpty("UIPLATFORM_FRAMES"))
         return;
     QCoreApplication::instance()->installEventFilter(new FrameWatch);
 }
