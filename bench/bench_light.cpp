@@ -37,6 +37,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// Frames less than this apart belong to one burst of painting.
+constexpr long long kBurstGapUs = 150000;
+
 long long nowUs() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
@@ -340,7 +343,7 @@ private:
 
 struct Round {
     double firstFrameMs = -1;
-    double settledMs = -1; // the last frame of the first second after the first
+    double settledMs = -1; // the last of the frames that follow the first one closely
     double residentMb = 0;
     long idleCpuMs = 0;
     double closeMs = -1;
@@ -396,9 +399,11 @@ Round measureRound(XServer &screen, const Program &program, const std::string &e
     std::this_thread::sleep_for(
         std::chrono::microseconds(std::max(0LL, started + 5000000 - nowUs()))); // 5 s after start
     frames = log.frames();
+    // The frames that follow the first one closely (a second layout pass, a late resize) are
+    // part of the first full picture; the clock's next tick a second later is not.
     long long settled = frames.front();
     for (long long at : frames)
-        if (at - frames.front() <= 1000000)
+        if (at > settled && at - settled <= kBurstGapUs)
             settled = at;
     round.settledMs = (settled - started) / 1000.0;
     round.residentMb = residentMb(pid);
