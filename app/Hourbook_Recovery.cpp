@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <system_error>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "Hourbook_DayFiles.h"
 #include "Hourbook_INI.h"
 #include "Hourbook_JournalOwner.h"
+#include "Hourbook_JournalWriter.h"
 #include "Hourbook_SafetyFile.h"
 #include "Hourbook_State.h"
 #include "Hourbook_Undo.h"
@@ -29,13 +31,23 @@ namespace {
 constexpr std::uintmax_t kLargestKept = 64u << 20;
 // Moving aside never replaces an earlier file of the same name; after this many it gives up.
 constexpr int kAsideTries = 100;
+// How long the window waits for the journal's writer where the order of file work matters (a
+// journal removed after its last write) or the program may end: long enough for a slow disk,
+// bounded for one that hangs.
+constexpr int kWriterWaitMs = 3000;
 
-// What this session has journaled: the day file it belongs to and the record as written.
-// An empty owner means this session keeps no journal.
+// What this session has journaled: the day file it belongs to and the record as handed to the
+// writer. An empty owner means this session keeps no journal.
 std::string journal_owner;
 std::vector<unsigned char> journaled;
 bool showing_problem = false;
 bool held = false;
+// The newest journal job handed to the writer, and the newest whose result has been taken.
+unsigned long posted_job = 0;
+unsigned long collected_job = 0;
+// The day file whose journal this session has on the disk. Only the writer's jobs touch it, and
+// the window while the writer is idle.
+std::string written_owner;
 
 fs::path As_Path(const std::string &text) {
     return fs::path(text);
@@ -215,11 +227,12 @@ bool Newer_Than_Its_Day_File(const std::string &journal, const std::string &owne
     return ec || written >= day;
 }
 
-bool Write_Journal(const std::string &owner) {
+// Runs on the journal's writer thread, with a copy of the record.
+bool Write_Journal(const std::string &owner, DAY_RECORD *record) {
     if (!Make_Folder())
         return false;
     const std::string journal = Recovery_Journal_Path(owner.c_str());
-    if (owner != journal_owner) {
+    if (owner != written_owner) {
         // A journal this session did not write still holds changes nobody saved when it is
         // newer than its day file (one the user left for later at start-up): it is kept aside
         // and offered at every start until restored or discarded. One older than its day file
@@ -236,7 +249,10 @@ bool Write_Journal(const std::string &owner) {
             return false;
     }
     std::vector<unsigned char> bytes;
-    return Encode_Hourbook_Data(&hourbook_data, &bytes) && Write_Journal_File(journal, bytes);
+    if (!Encode_Hourbook_Data(record, &bytes) || !Write_Journal_File(journal, bytes))
+        return false;
+    written_owner = owner;
+    return true;
 }
 
 bool Read_Whole_File(const std::string &path, std::vector<char> *bytes) {
@@ -282,6 +298,11 @@ void Restore(const DAY_RECORD &from, const std::string &owner) {
     // The journal on disk is this record: nothing to write until the next change.
     journal_owner = owner;
     journaled = Snapshot(hourbook_data);
+    posted_job = Journal_Writer_Post([owner] {
+        written_owner = owner;
+        return true;
+    });
+    Recovery_Wait_Written(kWriterWaitMs);
 }
 
 bool Journal_Timer_Running(void) {
@@ -290,7 +311,26 @@ bool Journal_Timer_Running(void) {
            running != 0;
 }
 
+// Takes the result of the newest journal job, once it has run. A failed write is shown and
+// handed over again on the next clock tick.
+void Collect_Result(void) {
+    bool succeeded = false;
+    const unsigned long done = Journal_Writer_Done(&succeeded);
+    if (done == collected_job || done != posted_job)
+        return;
+    collected_job = done;
+    if (succeeded) {
+        Clear_Problem();
+        return;
+    }
+    journaled.clear();
+    if (!showing_problem)
+        Show_Problem("복구 파일을 쓰지 못했습니다.\n계속 다시 시도합니다.");
+}
+
+// The writer gets a copy of the record: the window goes on changing the shown one meanwhile.
 void Bring_Journal_Up_To_Date(void) {
+    Collect_Result();
     if (hourbook_ini_setting.g_modified == 0) {
         Recovery_Forget();
         return;
@@ -299,14 +339,11 @@ void Bring_Journal_Up_To_Date(void) {
     std::vector<unsigned char> now = Snapshot(hourbook_data);
     if (owner == journal_owner && now == journaled)
         return;
-    if (!Write_Journal(owner)) {
-        if (!showing_problem)
-            Show_Problem("복구 파일을 쓰지 못했습니다.\n계속 다시 시도합니다.");
-        return;
-    }
+    auto copy = std::make_shared<ScratchRecord>();
+    Copy_Hourbook_Day(&copy->record, &hourbook_data);
+    posted_job = Journal_Writer_Post([owner, copy] { return Write_Journal(owner, &copy->record); });
     journal_owner = owner;
     journaled = std::move(now);
-    Clear_Problem();
 }
 
 } // namespace
@@ -337,21 +374,41 @@ void Recovery_Tick(void) {
         Bring_Journal_Up_To_Date();
 }
 
-void Recovery_Write_Now(void) {
+void Recovery_Journal_Due(void) {
     SetCtrlAttribute(panelHandle, PANEL_JOURNAL_TIMER, ATTR_ENABLED, 0);
     Bring_Journal_Up_To_Date();
+}
+
+void Recovery_Write_Now(void) {
+    Recovery_Journal_Due();
+    Recovery_Wait_Written(kWriterWaitMs);
+}
+
+bool Recovery_Wait_Written(int timeoutMs) {
+    const bool idle = Journal_Writer_Wait(timeoutMs);
+    Collect_Result();
+    return idle;
 }
 
 void Recovery_Hold(void) {
     held = true;
 }
 
+// The removal follows the writes handed over before it and replaces one not yet begun, so no
+// write can bring the journal back after it.
 void Recovery_Forget(void) {
     if (held || journal_owner.empty())
         return;
-    Remove_Journal_Of(journal_owner);
+    const std::string owner = journal_owner;
+    posted_job = Journal_Writer_Post([owner] {
+        Remove_Journal_Of(owner);
+        if (written_owner == owner)
+            written_owner.clear();
+        return true;
+    });
     journal_owner.clear();
     journaled.clear();
+    Recovery_Wait_Written(kWriterWaitMs);
 }
 
 int Recovery_Keep_Previous(const char *dayFilePath) {

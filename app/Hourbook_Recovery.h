@@ -31,8 +31,15 @@ void Recovery_Changed(void);
 // leaves the work to the journal timer when that is due; so a write that fails is shown once
 // in the window and tried again on the next clock tick, and editing never waits for it.
 void Recovery_Tick(void);
-// The same at once, whether or not the journal timer is due: its tick, and a session ending.
+// The journal timer's tick: hands the record to the journal's writer thread, whether or not
+// the clock would, and goes on at once; a write that fails shows on a later clock tick.
+void Recovery_Journal_Due(void);
+// The same, and then waits (a few seconds at most) until the journal is on the disk: a session
+// ending.
 void Recovery_Write_Now(void);
+// Waits at most timeoutMs for the journal's writer to finish what it was handed, and shows how
+// that went. True when it has finished.
+bool Recovery_Wait_Written(int timeoutMs);
 // The unsaved changes were saved or deliberately dropped: the journal of this session goes now.
 void Recovery_Forget(void);
 // From now on the journal is never removed: the program is ending under the user, and what the

@@ -36,9 +36,9 @@ std::string g_stamped;
 
 bool Read_Bytes(const char *path, std::string *out) {
     out->clear();
-    // Not blocking: a named pipe under a day's name would wait for a writer forever; it is
-    // refused below as no regular file.
-    const int fd = open(path, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    // Never waits on a named pipe under a day's name; a day file the user made a link is read
+    // through it, as Open reads it.
+    const int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return false;
     struct stat st;

@@ -21,7 +21,7 @@ int TimerCB(int, int, int event, void *, int, int) {
 
 int JournalTimerCB(int, int, int event, void *, int, int) {
     if (event == EVENT_TIMER_TICK)
-        Recovery_Write_Now();
+        Recovery_Journal_Due();
     return 0;
 }
 

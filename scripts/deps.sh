@@ -5,11 +5,11 @@
 set -euo pipefail
 
 run_pkgs=(build-essential cmake ninja-build qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n
-          libgl-dev fonts-nanum fonts-nanum-coding qt6-wayland libxss-dev)
+          libgl-dev libx11-dev fonts-nanum fonts-nanum-coding qt6-wayland libxss-dev)
 test_pkgs=("${run_pkgs[@]}" libgtest-dev googletest clang libclang-rt-14-dev xvfb xauth
            desktop-file-utils appstream lintian dpkg-dev file pkg-config libxml2-utils
            ibus ibus-hangul dbus-x11 xdotool openbox dbus-daemon trayer dunst weston python3-dbusmock
-           x11-utils syncthing)
+           x11-utils syncthing strace)
 
 case "${1:-run}" in
     run) wanted=("${run_pkgs[@]}") ;;

@@ -3,6 +3,7 @@
 #include "instance.h"
 #include "paths.h"
 #include "registry.h"
+#include "seam.h"
 #include "session.h"
 #include "textcodec.h"
 
@@ -192,6 +193,7 @@ int InitCVIRTE(void *, char **argv, void *) {
     QLocale::setDefault(QLocale(QLocale::Korean, QLocale::SouthKorea));
     loadKoreanTranslations(g_app);
     chooseKoreanFont();
+    seam::watchFrames();
     return 1;
 }
 

@@ -11,8 +11,9 @@
 #include <unistd.h>
 
 namespace {
-// The error number of the last write that failed, taken where the failing call returned.
-int g_lastError = 0;
+// The error number of the last write that failed on this thread, taken where the failing call
+// returned. Files may be written from more than one thread (the journal has one of its own).
+thread_local int g_lastError = 0;
 
 // Why a replacement could not even start when the toolkit kept the reason to itself: a folder
 // standing at the path, or what the system says about writing into the directory.

@@ -32,6 +32,9 @@ std::string projectDir();
 std::string instanceKey();
 // Appends one line to the script's log when running under a script.
 void log(const std::string &line);
+// Under a script run with UIPLATFORM_FRAMES set, logs each frame a window hands to the
+// display and each key press it gets.
+void watchFrames();
 
 #else
 
@@ -55,6 +58,7 @@ inline std::string instanceKey() {
     return std::string();
 }
 inline void log(const std::string &) {}
+inline void watchFrames() {}
 
 #endif
 

@@ -8,11 +8,13 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <iterator>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
 
+#include "Hourbook_JournalWriter.h"
 #include "Hourbook_Recovery.h"
 #include "Hourbook_Session.h"
 #include "Hourbook_Undo.h"
@@ -40,12 +42,18 @@ protected:
     std::string journal() const { return file("recovery/HB_20040505.dat.journal"); }
     std::string previous() const { return file("recovery/HB_20040505.dat.prev"); }
 
-    // The clock's tick, and the tick of the journal timer that a change starts.
-    static void tick() { ASSERT_EQ(platform_test::fireTimer(panelHandle, PANEL_TIMER), 0); }
+    // The clock's tick, and the tick of the journal timer that a change starts; each then
+    // lets the journal's writer thread finish what the tick handed it.
+    static void tick() {
+        ASSERT_EQ(platform_test::fireTimer(panelHandle, PANEL_TIMER), 0);
+        ASSERT_TRUE(Recovery_Wait_Written(kWriterMs));
+    }
     static void journalTick() {
         ASSERT_EQ(platform_test::fireTimer(panelHandle, PANEL_JOURNAL_TIMER), 0)
             << "the journal timer is not running";
+        ASSERT_TRUE(Recovery_Wait_Written(kWriterMs));
     }
+    static constexpr int kWriterMs = 5000;
     static bool journalTimerRunning() {
         return platform_test::timerInterval(panelHandle, PANEL_JOURNAL_TIMER) >= 0;
     }
@@ -169,9 +177,49 @@ TEST_F(Recovery, AnEditReachesTheJournalWithinASecondWithoutTheClock) {
     deadline.start(1000);
     while (!late && journalTimerRunning())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    EXPECT_LT(since.elapsed(), 1000);
+    ASSERT_TRUE(Recovery_Wait_Written(kWriterMs));
+    EXPECT_LT(since.elapsed(), 1000) << "on the disk within the second";
     EXPECT_EQ(dayFileBytes(journal()), recordBytes(hourbook_data));
     EXPECT_STREQ(hourbook_data.items[0].summary, "burst");
+}
+
+// The journal timer's tick hands the record to the writer thread and returns at once, however
+// long the disk takes; an edit made meanwhile replaces the write still waiting, and the
+// journal ends up holding the newest record.
+TEST_F(Recovery, TheWindowNeverWaitsForTheJournalAndTheNewestRecordLands) {
+    // Holds the writer as a disk that takes its time would, and lets go however the test ends.
+    struct Held {
+        std::promise<void> started;
+        std::promise<void> release;
+        bool released = false;
+        void letGo() {
+            if (!released)
+                release.set_value();
+            released = true;
+        }
+        ~Held() { letGo(); }
+    } held;
+    std::shared_future<void> released = held.release.get_future().share();
+    std::future<void> started = held.started.get_future();
+    Journal_Writer_Post([&held, released] {
+        held.started.set_value();
+        released.wait();
+        return true;
+    });
+    ASSERT_EQ(started.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+
+    click(PANEL_CMD_APPEND);
+    type(5, 1, "first");
+    ASSERT_EQ(platform_test::fireTimer(panelHandle, PANEL_JOURNAL_TIMER), 0);
+    type(5, 1, "second");
+    ASSERT_EQ(platform_test::fireTimer(panelHandle, PANEL_JOURNAL_TIMER), 0);
+    EXPECT_FALSE(testfiles::exists(journal())) << "nothing written while the disk is busy";
+    EXPECT_FALSE(Recovery_Wait_Written(20));
+
+    held.letGo();
+    ASSERT_TRUE(Recovery_Wait_Written(kWriterMs));
+    EXPECT_EQ(dayFileBytes(journal()), recordBytes(hourbook_data));
+    EXPECT_STREQ(hourbook_data.items[0].summary, "second");
 }
 
 TEST_F(Recovery, TheJournalHoldsTheRecordInTheDayFileFormatAndNamesItsDayFile) {
