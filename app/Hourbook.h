@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's global state and the callbacks that the resource file names.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The absence question and what each answer does to the running item.
 #include "Hourbook_Away.h"
 

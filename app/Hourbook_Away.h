@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Time away from the desk while an item runs: on return, one question about the absence and
 // what to do with the running item.
 #pragma once

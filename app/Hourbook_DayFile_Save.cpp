@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Saving the binary day file: its bytes come from Encode_Hourbook_Data and reach the disk
 // through a save file, so a failed write never replaces the previous file.
 #include <cstdio>

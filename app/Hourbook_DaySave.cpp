@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Hourbook_DaySave.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Saving the day, and the question asked before unsaved changes could be lost. Close, Open and
 // New ask through Offer_Save_First; the Save command and the offer save through
 // Save_Hourbook_Day. Both hand back what happened instead of leaving it to be read elsewhere.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tray icon, closing to the tray and the desktop timer.
 #include "Hourbook_Desktop.h"
 

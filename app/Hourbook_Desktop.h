@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop around the window, as the preferences ask for it: the tray icon and its menu,
 // closing to the tray, and the desktop timer that keeps the icon's tooltip current and looks
 // for absences and reminders.

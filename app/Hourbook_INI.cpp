@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings file: read over the defaults at start-up (or its fallback), written at shutdown.
 #include "Hourbook_INI.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings file and the settings record of the running program.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The journal's names, checked: no Qt, no platform, so the fuzzer compiles it alone.
 #include "Hourbook_JournalOwner.h"
 

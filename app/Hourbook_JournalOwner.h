@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a journal's names say: the day file its own name stands for, and the day file its
 // `.path` file names. Both come from the disk, so both are checked before either is believed.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The journal's writer thread; see Hourbook_JournalWriter.h.
 #include "Hourbook_JournalWriter.h"
 

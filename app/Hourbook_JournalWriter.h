@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The journal's writer: a thread of its own that does the journal's file work, so that a slow
 // disk holds up the writer and never the window. One job runs at a time; a job handed over
 // while another runs waits, and a newer one replaces it: the queue never grows, and what ends

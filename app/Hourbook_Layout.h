@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's layout across starts: the main window's size, the task table's column widths,
 // the display panel's size and place. They live in a file of their own beside the settings
 // file, so the settings file keeps its lines; losing or damaging this file only brings back

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The preferences file: reading it value by value over the defaults, writing it back with
 // what a person wrote beside the keys kept.
 #include "Hourbook_Prefs.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The preferences file Hourbook.conf beside the settings file: the choices about the desktop
 // around the window (away time, reminders, tray), kept apart from the six-line settings file.
 // UTF-8 INI text a person may edit; a line or value that does not read keeps its default and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The safety net under the day record: a journal of unsaved changes that survives a crash, a
 // power cut or a logout, the offer to restore it at start-up, and the previous version of every
 // day file a save replaces. All of it lives in a "recovery" folder beside the settings file,

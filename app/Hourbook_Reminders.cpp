@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reminders and what their actions do.
 #include "Hourbook_Reminders.h"
 

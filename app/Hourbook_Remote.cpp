@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command-line actions and the running copy's answers to them over the session bus.
 #include "Hourbook_Remote.h"
 

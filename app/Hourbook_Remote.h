@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Stamping from anywhere: `Hourbook --start [내용]`, `--stop`, `--append [내용]`, `--show`,
 // `--status` ask the running copy over the session bus and print its one-line answer; with no
 // copy running, --start and --append start Hourbook and then act. The running copy answers

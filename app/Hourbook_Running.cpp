@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The running item and the stamps made on it from outside the window.
 #include "Hourbook_Running.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The item that is running (started, not ended) and the stamps the desktop around the window
 // makes on it: the session-bus requests, the tray's menu and the return from an absence all
 // end it and start items through these, as the window's buttons would.

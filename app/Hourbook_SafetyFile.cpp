@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The recovery folder's files on the disk: exclusive private creation, rename into place,
 // reads that never follow a link nor wait on a pipe, moves that never replace.
 #include "Hourbook_SafetyFile.h"

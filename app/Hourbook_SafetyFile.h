@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The files of the recovery folder as the disk sees them: written whole or not at all, readable
 // by the user alone, never through a link someone planted at their names, read with a limit,
 // and moved aside without replacing a file of the same name.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The user's session ends (logout, shutdown, kill): nothing typed may be lost, and the program
 // ends as a normal close would, without asking anything.
 #include "Hourbook_Session.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the program does when the user's session ends under it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the main window shows of the day: the day itself put in the window, the unsaved-changes
 // mark after the title, the day file's name and the time of the last save beside the record
 // date, the mark on an item that runs past midnight, and the report panel kept current while

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shown day's file when other devices write it too (a folder a sync tool keeps in step):
 // what the file was when the program last read or wrote it, the save that never replaces a
 // change made elsewhere, the merge view, the conflict copies of the shown day, and the

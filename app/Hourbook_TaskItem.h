@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The day record's life in the program, the task table that mirrors it, and the day file.
 #pragma once
 

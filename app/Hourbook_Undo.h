@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Undo and redo of every change to the day record, kept as whole snapshots of the items (a
 // full day is about 83 KB, so a long history costs little and restores exactly).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Hourbook_common.h"
 
 #include <cstdio>

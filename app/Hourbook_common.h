@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up preparation and shutdown, the seconds-of-day helper, the result report, the
 // not-today question and the record-date label.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The daily result report, sent line by line to the display panel or to a text file.
 #include <cstdint>
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Hourbook_p_Menu.h"
 
 #include <cstdio>

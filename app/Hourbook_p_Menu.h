@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Menu commands: the task commands and the File menu.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The File menu: a new day, opening and saving day files, the report as text and in the
 // display panel.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Day navigation: the day before and after the shown one, today, and any day chosen in a
 // calendar where the days that have a file stand out. Every move goes the way Open goes: the
 // unsaved-changes question first, then the day's file read whole before it replaces the shown

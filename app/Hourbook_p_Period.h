@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The period report window (기간 보고서): the day files of the shown day's folder over a range
 // of dates, day by day with week subtotals, the total and the per-day average, by category or
 // by tag (the largest tags and the rest together), a stacked bar chart of the days, the shares

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The preferences window and the start-up notice of a preferences file that did not read whole.
 #include "Hourbook_p_Prefs.h"
 

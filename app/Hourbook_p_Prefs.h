@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The preferences window (설정): the choices of Hourbook.conf as fields, what the file had
 // wrong, and saving them back. At start-up, a file that did not read whole is named once on
 // the main window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The clock labels of the main panel and the timer that keeps them current, and the timer that
 // brings the recovery journal up to date soon after a change.
 #pragma once

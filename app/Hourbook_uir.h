@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Panel and control numbers of Hourbook.uir. The program relies on these numbers; the resource
 // file is built around them.
 #pragma once

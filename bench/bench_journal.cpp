@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the recovery journal costs: bytes written per edit and time per write for a full day of
 // 100 items, on the folder given (default: a fresh folder under /tmp), plus the cost of a clock
 // tick that finds nothing new. Writes go the way the journal timer's tick takes them. Prints

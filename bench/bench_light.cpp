@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How light Hourbook is to start and to live with, side by side with the floor (a bare Qt
 // Widgets window, bench_floor_window) in one run on a private X server: exec to first frame for
 // an empty day and a full (100-item) day, resident memory 5 s after start with the Qt and

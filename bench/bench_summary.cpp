@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Period summary benchmark: writes ten years of day files (3,650 days, 10 items each) into a
 // temporary folder and times hourbook-summary over one year and over ten, as a user runs it
 // (a whole process, warm file cache), plus the summary core alone. Prints figures; asserts

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Summary by tag benchmark: 300 day files of 100 items, each item with a tag of its own (30,000
 // tags in all, the worst a period can hold), summed up by hourbook-summary --by tag as text,
 // CSV and JSON. Prints for each the wall and CPU time, the child's peak memory and the output's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The floor the start-up benchmarks compare with: a bare Qt Widgets window holding one line of
 // text input, which logs its frames and key presses as a scripted Hourbook does
 // ("frame\t0\t<us>", "key\t<us>" on the monotonic clock) to the file FLOOR_LOG names.

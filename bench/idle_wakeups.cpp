@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Starts the built Hourbook in a folder of its own, shows it, leaves it alone for 30 seconds
 // and prints how often it woke (context switches of all its threads) and how late after each
 // whole second its clock display was updated. Runs under a private X server (Xvfb) when one is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loads text files of 1,000 and 16,000 lines into a shown text box and writes the box back,
 // through the toolbox's two copies, and prints how long each took; then inserts and deletes
 // lines in the middle of the full box and prints the time each line took, which should not

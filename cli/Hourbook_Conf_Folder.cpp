@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading [data] folder= from Hourbook.conf by the program's own rules, for hourbook-summary.
 #include "Hourbook_Conf_Folder.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The data folder a user chose in Hourbook.conf ([data] folder=), read without the program:
 // hourbook-summary sums up the same folder the program keeps its day files in.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // hourbook-summary: the period summary of a folder of day files on the command line, as text,
 // CSV or JSON on standard output. Built on hourbook_days alone, so it needs no display.
 // Exit status: 0 done (files that do not read are reported, not fatal), 1 the folder cannot be

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Dates of the proleptic Gregorian calendar: validity, day numbers, weekdays, the YYYY-MM-DD
 // text.
 #include "Hourbook_Calendar.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Dates of the proleptic Gregorian calendar, without time zones: the day library's one place
 // for calendar arithmetic. The period summary introduced them, hence the names.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One day's sums, as the daily report prints them and the period summary adds them up.
 #include "Hourbook_DayFigures.h"
 

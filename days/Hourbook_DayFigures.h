@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The arithmetic of one day: the four category sums, the accumulated, lost and span times of
 // its items. The daily report and the period summary both take their figures from here, so a
 // day adds up the same wherever it is shown. No Qt, no platform: the caller says how an item

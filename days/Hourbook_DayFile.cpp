@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The day file's bytes, read and written field by field, little-endian, whatever the host's
 // layout. Open_Hourbook_Data lives here too: it only fetches a file's bytes for the parser.
 #include "Hourbook_DayFile.h"

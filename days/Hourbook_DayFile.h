@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The day file: one parser and one encoder working on memory only, and the whole-file Open and
 // Save that move a file through them. The period summary and the fuzzer use the parser
 // directly. No Qt, no platform: Save is the program's (Hourbook_DayFile_Save.cpp), since

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A folder's day files: the name a date's file has, the date a name gives, the shapes of the
 // conflict copies and temporary files sync tools leave beside them, and the listing of a
 // folder's day files that the period summary and the calendar of days both use.

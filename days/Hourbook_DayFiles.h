@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A folder's day files, HB_YYYYMMDD.dat: one file per day, named by its date.
 #pragma once
 

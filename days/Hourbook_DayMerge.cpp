@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The merge of two versions of one day: items matched field by field, each kept once, nothing
 // of either version dropped.
 #include "Hourbook_DayMerge.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Two versions of one day made into one record, so that neither device's work is lost: the
 // version this program holds ("ours") and the one found on disk or in a sync tool's conflict
 // copy ("theirs").

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The day record and its task items: the types the day file, a day's figures and the period
 // summary share with the program. No Qt, no platform.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading the holiday lists: lines of date and name, UTF-8 on disk, CP949 in the table.
 #include "Hourbook_Holidays.h"
 

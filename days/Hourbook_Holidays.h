@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Public holidays and days off: the list shipped with Hourbook (holidays_kr.tsv) and the
 // user's own file of the same shape, read into one table of dates. A line is
 // "YYYY-MM-DD<TAB>name" in UTF-8; '#' starts a comment line, blank lines are skipped. A line

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The period summary: finding a range's day files, reading each with the day-file reader and
 // adding up its figures; dates, weeks, totals and averages around it.
 #include "Hourbook_Summary.h"

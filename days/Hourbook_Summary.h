@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The period summary: the day files of one folder over a range of dates, each day with the
 // daily report's figures, grouped by category or by tag, with week subtotals, totals and
 // averages. The period window and hourbook-summary both build on it. No Qt, no platform:

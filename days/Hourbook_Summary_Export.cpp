@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writing a period summary as UTF-8 CSV, JSON and text. Everything is put together in CP949
 // as the program holds its texts, and converted on the way out; JSON and CSV quoting work on
 // the converted UTF-8, where every byte below 0x80 is the character it looks like.

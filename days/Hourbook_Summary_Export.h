@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A period summary written out as UTF-8: CSV and JSON for spreadsheets and scripts, and the
 // plain text hourbook-summary prints. Texts of the day files are CP949 and are converted here;
 // bytes that are not valid CP949 become U+FFFD. Times are given both as seconds and as h:mm:ss,

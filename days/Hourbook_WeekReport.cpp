@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Putting the weekly report together from the week's day files.
 #include "Hourbook_WeekReport.h"
 

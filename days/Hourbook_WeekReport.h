@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The weekly report to paste (주간 업무 보고): one week's days, each with the items' 내용
 // grouped by category and their time, then the week's time per category and the work time
 // against the weekly limits. Plain CP949 text, for mail or a messenger.

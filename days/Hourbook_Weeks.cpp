@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Weeks against the working-time limits, and the holidays put on the days of a summary.
 #include "Hourbook_Weeks.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The weeks of a period against the weekly working-time limits (40 hours, at most 52 with
 // the extension): which categories count as work, the work time of each week, the time over
 // each limit and the days that were to be worked, and the holidays marked on the days.

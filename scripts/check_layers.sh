@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The layers hold: the day library (days/) and hourbook-summary (cli/) use no Qt, no platform,
 # no toolbox and no program header; the platform uses no toolbox and no program header. The one
 # exception is the platform's folder rule (platform/src/userdirs.h), Qt-free and built on its

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs, on Debian 12, whatever building and running Hourbook needs ("run") or building and
 # testing it needs ("test") and is not installed yet. Safe to run again: it installs nothing
 # that is already there.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 # Writes days/data/holidays_kr.tsv: Korea's public holidays, 2020 to 2030. The years up to
 # 2027 are the announced ones (the days declared for elections and as temporary holidays are
 # listed by hand below); the later years follow the same rules, so they can be worked out now

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what is missing, builds everything and runs every test: once plainly, once under
 # AddressSanitizer and UndefinedBehaviorSanitizer, then the fuzz targets for a bounded time.
 # Each step passes or fails by its exit status; test counts are printed as information.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stacked bar chart control: categories along the x axis, one coloured bar set per series
 // stacked on each bar, on a Qt Charts chart; labels thinned to what fits, a value axis on
 // whole steps, a tooltip per bar and level lines across the plot.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text crossing the platform's interface: CP949 bytes from the program in, CP949 bytes into the
 // program's buffers out, converted by the text codec (textcodec.h).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The table's cell editor and the delegate that makes it: a line edit that refuses text beyond
 // its column's capacity in CP949 bytes, the encoding the program stores.
 #pragma once

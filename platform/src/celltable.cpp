@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "celltable.h"
 
 #include <QCoreApplication>

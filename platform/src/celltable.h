@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The table control's widget: a QTableWidget whose cell editors hold a column's byte capacity
 // and take text from an input method whole, in the cell where the composition began.
 #pragma once

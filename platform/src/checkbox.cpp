@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The checkbox control kind: a yes/no choice with its caption, value 1 checked and 0 not.
 #include "delivery.h"
 #include "registry.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A question whose two answers carry the caller's own words (복구 / 버리기), where yes and no
 // would leave the user guessing what each does.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text handed to other programs through the clipboard and the primary selection, and the
 // place of the program's shipped data files.
 #include <QClipboard>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every reading of the time in the program and the toolbox comes through here, so that a test
 // can stand the whole system on a chosen day and minute.
 #include <chrono>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How controls follow their panel's client area: a stretching control keeps its right and
 // bottom distances to the edges, a right-anchored one its distance to the right edge.
 #pragma once

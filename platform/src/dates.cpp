@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Date controls: the date picker (a date field with a calendar popup) and the calendar whose
 // dates can be marked. Both hand their date over as "YYYY-MM-DD" text.
 #include "boundary.h"

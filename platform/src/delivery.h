@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How events reach the program. A user's action becomes a callback at once, unless the
 // program must not be entered now: while a popup waits for its answer, during Delay and during
 // ProcessDrawEvents. Events raised then are kept, in the order they arose, and delivered from

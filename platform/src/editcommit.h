@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An edit the user has typed but not yet confirmed belongs to the record before any command
 // acts on it: Save must write it, Exit and a window close must see it as an unsaved change.
 #pragma once

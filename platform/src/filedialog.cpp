@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The file-selection popup. Paths come and go in the file system's own encoding; only the
 // title and the type list are CP949 texts.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The graph control: x-y plots on a Qt Charts chart. Each plot is one line series with its
 // own handle; both axes follow the data of all plots on the graph.
 #include <QChart>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "imeecho.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Guards against an input method committing the same text twice. Qt's ibus support commits
 // the text being composed when asked to (a focus change, a click elsewhere, a command) and
 // then resets the input method, which ibus-hangul answers by committing that text once more,

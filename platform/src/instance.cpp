@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One running copy per user and set of files: copies that would use the same data folder or the
 // same settings folder are one program, whatever their file is called (a link, a renamed copy).
 // The first copy holds a lock on a file in the user's runtime directory for each of its folders

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The single-instance guard as the run time sees it (CheckForDuplicateAppInstance is the
 // program's side).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every popup (message, question, file selection) is shown through Modal, which makes it
 // modal for the program as well as for the user:
 //  - no program callback runs while it is open: timer ticks, closes and resizes of other

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Panel windows as the loader builds them: a window whose central widget is the client area
 // that holds the controls, and the size of that client area.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's directory and path joining. Paths stay in the file system's own encoding from
 // end to end: they are the bytes fopen takes, never CP949.
 #include <QCoreApplication>

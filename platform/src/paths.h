@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's directory, from which every file of the program's own is looked up: the
 // folders GetProjectDir and GetSettingsDir name and the resource files LoadPanel reads. The
 // working directory plays no part in either.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Message and confirmation popups.
 #include <QApplication>
 #include <QMainWindow>

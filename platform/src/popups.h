@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the message, confirmation, choice and file-selection popups share: the window that owns
 // them, and whether a popup may wait for a person at all.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The handles the platform hands out, and what stands behind each: a panel is a top-level
 // window whose client area holds its controls; a control is one Qt widget (or, for a timer, a
 // QTimer) with a kind, an id unique on its panel and an optional callback.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a scripted session against the real program: answers for popups, user actions on
 // panels, a pinned clock, and a log of everything that happened, one line per event.
 #include "script.h"

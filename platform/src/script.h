@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The process-level test seam. When UIPLATFORM_SCRIPT names a file, popups never wait and
 // take queued answers, every popup and action is written as one line to the file named by
 // UIPLATFORM_LOG, and the script's commands run one by one once the program's event loop

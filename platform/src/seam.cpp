@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The test seam's state, built into test builds only (see seam.h): answers queued for popups
 // and the record of every popup, the pinned clock, and the program directory and instance key
 // a test chose, from the test itself or from the environment of a scripted run.

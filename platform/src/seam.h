@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The test seam as the rest of the platform sees it: queued answers and a record for popups, a
 // pinned clock, a chosen program directory and instance key, and the script's log. Test builds
 // (HB_TEST_SEAMS) implement it in seam.cpp; the shipped build gets the inline forms below, which

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Signals reach the program through a pipe: the handler only writes one byte (all it may safely
 // do), and a socket notifier on the event loop reads it and runs the program's callback.
 #include "platform/session.h"

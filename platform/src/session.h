@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The session's signal watch as the run time sees it (SetSessionEndCallback is the program's
 // side).
 #pragma once

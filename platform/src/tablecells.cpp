@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a table shows beside the text of its cells: a cell's background and tooltip, the
 // question whether a cell still shows a given text, and the widths of the columns.
 #include "boundary.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A table's columns changed at run time: how many there are and their titles, for a table
 // whose columns follow what it shows (the period report's categories or tags).
 #include "boundary.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "boundary.h"
 #include "celltable.h"
 #include "delivery.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // User actions for tests, delivered as real Qt events to the real widgets, so everything a
 // user's action sets off (signals, delegates, the panel window's event handlers) runs.
 #include "platform/testing.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // User actions on the date controls and table double clicks, for tests: real key and mouse
 // events on the real widgets, as in testing.cpp.
 #include <QApplication>

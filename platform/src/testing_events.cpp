@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test hooks around how events reach the program: cell edits left open and timers' waits.
 #include <QLineEdit>
 #include <QTableWidget>

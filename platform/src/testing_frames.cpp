@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Frames and key presses of a scripted run that asks for them (UIPLATFORM_FRAMES=1), logged with
 // the system's monotonic clock so a benchmark in another process can time start-up and typing
 // against its own clock: a line "frame\t<panel resource or 0>\t<microseconds>" once a window's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a test's user action may act on, found as a user finds it: a control that is on the
 // screen and enabled, and a cell of a table brought into view.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text boxes hold their lines as the blocks of the widget's document, so a line is found,
 // inserted or removed in the same time however many lines the box holds: a report or a file
 // of tens of thousands of lines goes in and comes back out line by line without the window

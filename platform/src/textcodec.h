@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text at the toolkit boundary: CP949 bytes on our side, UTF-16 on Qt's. Paths never pass
 // through here; they stay in the file system's own encoding.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The timer control. An ordinary timer ticks every interval. A timer on whole seconds ticks
 // when the wall clock reaches a whole multiple of its interval (for an interval of 1: every
 // time the second changes), a few milliseconds after it: each wait is measured afresh from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "userdirs.h"
 
 #include <cerrno>

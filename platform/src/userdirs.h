@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where a program keeps its files. Run from a folder it can write (the build folder, a portable
 // copy), everything stays beside the program. Installed (its folder cannot be written, or it
 // sits in an installed tree with its data in ../share/<package>/) it keeps day files in the

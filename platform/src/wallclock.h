@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The wall clock to the millisecond, as every clock reading of the platform sees it (a pinned
 // clock included), for what must happen on the clock's whole seconds.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Away time in the built program: the X server's idle time under Xvfb with no input, sleep
 // announced by logind and the screen saver's ActiveChanged (python3-dbusmock's templates on
 // buses of the test's own). Each absence with an item running ends in one question; the

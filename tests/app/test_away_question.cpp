@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The absence question in-process, on the clock the tests pin: what each answer does to the
 // running item, one question per absence, and an absence across midnight.
 #include <cstdio>

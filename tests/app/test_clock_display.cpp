@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The date and time labels of the main panel and the timer that keeps them current.
 #include <QElapsedTimer>
 #include <QTest>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The built program killed under the user: SIGTERM while editing ends it cleanly with the edit
 // kept; kill -9 at random moments, while items are recorded and saved, never leaves a
 // half-written day file or journal and never loses an edit made more than a second before.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The paths of a working day that used to lose or garble it, each followed to a safe end:
 // the close question, edits beside bytes that are not CP949, items past midnight, saves that
 // fail on a full, limited or read-only disk; and what the window shows of the day's state.

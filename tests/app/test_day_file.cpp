@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The binary day file: exact bytes on disk, what the reader accepts and rejects, and a writer
 // that never destroys the previous file.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The day record: how it is set up, emptied and released, the seconds-of-day helper, and the
 // stop when its item array cannot be allocated.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the program sees of a user's timing: a cell edit left open when a command comes is part
 // of the record that command acts on, and a question's answer takes as long as the user likes
 // without moving the moment the command stamps.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The File menu and the display panel, driven as a user drives them: menu items and buttons
 // on the shown main panel, popups and file dialogs answered through the test seam.
 #include <QCoreApplication>

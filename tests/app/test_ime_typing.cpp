@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Korean typed through a real input method into the built program: an X server of its own
 // (Xvfb), a session bus, ibus-daemon with the hangul engine in Hangul mode, and keys from
 // xdotool at a fast, a brisk and a calm pace. Each word lands whole in the row it was typed

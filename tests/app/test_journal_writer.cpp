@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The journal's writer thread on its own: one job at a time, the newest waiting job replacing
 // the one before it, results reported by number, and waits that end when they should.
 #include <atomic>

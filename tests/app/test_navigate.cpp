@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Day navigation in the main window: previous and next day by key and button, today, the
 // jump calendar with its marked days, the unsaved-changes question on the way, and a day
 // without a file that is saved to its own file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shown day's file when another device writes it too: Save never replaces a change made
 // elsewhere and offers the merge first, a change seen with nothing unsaved is read again, a
 // sync tool's conflict copy is offered and kept in recovery/ once merged; what a merge takes

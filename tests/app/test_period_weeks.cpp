@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The period window's weeks: holidays marked in the table (the shipped list and the user's
 // own days off), weeks over 40 and 52 hours coloured, the weekly chart with its level lines,
 // the weekly report copied to the clipboard, the preferences' rules, and the window following

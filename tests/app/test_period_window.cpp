@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The period report window on a folder of hand-built day files: the table's days, week
 // subtotals, total and average, the chart's series, the presets, the notes on files that did
 // not read, the exports against hourbook-summary's for the same range, and a double click

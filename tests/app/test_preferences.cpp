@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The preferences file Hourbook.conf: every shape a hand-edited or damaged file takes is read
 // value by value over the defaults, named, and never stops the start; writing it back keeps
 // what a person wrote; the 설정 window shows, checks and saves the values.

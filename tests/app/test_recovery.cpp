@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The recovery journal, the start-up offer and the previous version of a replaced day file,
 // driven as a user drives the program: real clicks, cell edits and menu items on the shown
 // main panel, ticks of the real timer controls, popups answered through the test seam.

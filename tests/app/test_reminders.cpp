@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reminders of the built program through a real notification daemon (dunst under Xvfb, on a
 // session bus of the test's own): the notification appears, its action does what it says,
 // each occasion fires once; without a notification service the program goes on.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The running copy's answers to requests from other processes, in-process on the pinned clock:
 // what each request does to the record, and the refusals that must leave it as it was.
 #include <string>

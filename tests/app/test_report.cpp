@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The daily result report: what the display panel shows and what the text file holds, byte
 // for byte in CP949, for the example day and the cases where the sums get unusual.
 #include <QPlainTextEdit>

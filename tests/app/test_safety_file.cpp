@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The recovery folder's files on the disk, and the journal's names: private files written
 // whole, never through a link; reads with a limit that never wait on a pipe; moves that never
 // replace; `.path` files and journal names checked before they are believed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings file: the six lines it is written as, and how the file and its fallback are
 // read at start-up, including files edited by hand or written on Windows.
 #include <QGuiApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Putting a day in the main window (Show_Day, behind Open, day navigation, New and the journal's
 // restore) and what follows a written save (Day_Saved, behind Save and Save As), checked on the
 // shown main panel.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Stamping from anywhere: `Hourbook --start/--stop/--append/--status` against the built program
 // under an X server and a private session bus of the test's own, the way a keyboard shortcut
 // or a second shell runs them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up, the main panel and shutdown: the preparation before the panel is shown, the three
 // ways to end the program, the single-instance rule between two real processes, and the
 // program's answer when no display is available.

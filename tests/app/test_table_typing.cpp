@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Typing into the task table as a user does, keys and input method, on the program started the
 // way main starts it: the text fields' limits hold in the editors, and a word still being
 // composed when the day is saved is saved with it.

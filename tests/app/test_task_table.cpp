@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The task table and the timing commands, driven the way a user drives them: buttons, menu
 // items, clicks into cells and typing, on the real table of the main panel.
 #include <cstring>

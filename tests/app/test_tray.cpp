@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tray icon of the built program in a real XEmbed tray (trayer) under Xvfb: the icon is
 // embedded, closing the window with close_to_tray hides it, a click on the icon brings it
 // back; without a tray the close ends the program as before.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Undo and redo through every kind of change a user makes to the day, with the record and the
 // table compared after each step; the history's limits and its fresh starts.
 #include <QTest>

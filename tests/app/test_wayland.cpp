@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The built program as a native Wayland client (Qt's wayland platform) under a headless
 // weston of the test's own: start, an item added and typed into, saved, closed, and not a line
 // on the terminal. The X server's idle time is not there; the program goes on without it, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A day as a user lives it, run against the built program in a process of its own: start,
 // append, stamp, edit, save, move the window, close; then start again the same day and find
 // everything where it was left.
@@ -7,8 +8,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "support/app_fixture.h"
 #include "days/support/day_file_bytes.h"
+#include "support/app_fixture.h"
 #include "support/program_run.h"
 #include "support/test_files.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The three files the program writes, compared byte for byte with checked-in golden files
 // (tests/app/data), and the day-file and settings writers failing at every interesting size:
 // a failed write is reported and leaves the previous file byte for byte as it was.
@@ -10,8 +11,8 @@
 #include <sys/resource.h>
 #include <vector>
 
-#include "support/app_fixture.h"
 #include "days/support/day_file_bytes.h"
+#include "support/app_fixture.h"
 #include "support/test_files.h"
 
 namespace {

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 # Two devices sharing the day files through the real Syncthing: two instances with their own
 # homes, on 127.0.0.1 only, discovery and relays off, one folder rescanned every second, and a
 # portable copy of Hourbook on each side whose data folder is that side's copy of the folder.

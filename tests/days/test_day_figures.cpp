@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A day's arithmetic: the sums the daily report prints and the period summary adds up, with
 // items that run past midnight.
 #include <cstring>

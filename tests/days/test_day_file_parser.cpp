@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The day file's bytes in memory: the parser gives what Open_Hourbook_Data gives for the same
 // bytes, reads nothing past the largest file a record can hold, and the encoder writes exactly
 // the bytes of the documented layout.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A folder's day files as the day library names and lists them, for the period summary and the
 // calendar of days alike: which names are a day's file, the name a date gets, the order.
 #include <cerrno>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The merge of two versions of one day, rule by rule: what appears once, what appears from one
 // side only, what is kept twice and marked, and the merges that must not happen at all.
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The holiday lists: the file shipped with the program (every date real, known days in
 // place, substitute days where the rules put them) and how a list is read (malformed lines
 // named and skipped, the user's own file added, files that are no files refused).

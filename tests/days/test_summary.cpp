@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The period summary over a folder of day files written byte by byte: which files count,
 // what each day adds up to, how the days are grouped, and the dates around them.
 #include <cerrno>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The period summary written out: CSV and JSON of the fixture folder against golden files in
 // tests/days/data/period, and hourbook-summary run as a process: its outputs, its errors and
 // their exit statuses.

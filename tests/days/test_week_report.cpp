@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The weekly report to paste: a hand-made week (개천절 on its Friday, a day without a file, a
 // damaged file, items to merge, a Sunday at church) against a golden file, times as people
 // write them, and the line that sets the week against 40 and 52 hours.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Weeks against the working-time limits over a hand-made month of day files: a week over 52
 // hours, a week of exactly 40, one that crosses the month's end with 개천절 in it, and the 추석
 // week; which categories count as work, weeks cut by the range, the holidays marked on the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Feeds arbitrary bytes to the day-file parser. Whatever the bytes hold, the parser must stay
 // inside the item storage, leave the record exactly as it was unless it accepts them, and
 // leave every text field it stores terminated. An accepted file is encoded again and must

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Feeds arbitrary bytes to the holiday list reader. Whatever a list holds, every day it keeps
 // is a real date with a name of printable text within its limit, and every line it skips is
 // named with a line number the text has.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Feeds arbitrary bytes to the checks of a journal's names: as the content of a `.path` file
 // and as a journal's file name. A `.path` accepted names one absolute path of the bytes it was
 // read from, without a control byte and short enough for the path field; a name accepted

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Arbitrary bytes as a settings file and as a text for the keyed look-ups, the marker searches,
 // the capture between markers and the string helpers they build on. Every result buffer is a
 // heap block of exactly the size the contract names, so a single byte written past it is a

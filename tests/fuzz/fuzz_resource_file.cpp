@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Feeds arbitrary bytes to the resource-file loader, under Qt's offscreen platform with every
 // callback name of the shipped and the test resource files registered. Whatever the file
 // holds, loading either builds a panel that can be discarded again or refuses the file.

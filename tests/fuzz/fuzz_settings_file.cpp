@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Feeds arbitrary bytes to the settings file reader. Whatever the file holds, every text it
 // stores stays terminated inside its field, a file without the header changes nothing, and
 // what was read is written back and reads back the same.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The Debian packages as CPack builds them: their metadata, their dependencies (computed from
 # the binaries, plus the Korean font and Qt's translations), their files, and lintian's verdict.
 # Usage: check_deb.sh <build dir> <scratch dir> <1 when the build has the script seam>

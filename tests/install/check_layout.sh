@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The installed tree: every file in its place, the desktop files valid, the libraries found
 # through their relative RPATHs, and QS_Toolbox usable from a C program through pkg-config and
 # through CMake's find_package.

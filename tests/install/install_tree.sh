@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the build into a fresh prefix for the tests that look at the installed tree.
 # Usage: install_tree.sh <build dir> <prefix>
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The installed program, run as a user runs it: its folder holds no resource file and cannot be
 // written, so its day files go to the user's data folder and its settings to the user's
 // configuration folder, and the next start finds both there. Each run is a process of its own

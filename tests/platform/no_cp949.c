@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* Preloaded into a test program to stand for a C library without a CP949 converter: every
    conversion to or from CP949 is refused as iconv_open refuses an unknown code set. */
 #define _GNU_SOURCE

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A small program on the platform for tests that need a second process: it guards against a
 // second copy the way the toolbox's QS_Check_DualAppInstance does, then shows one panel whose
 // callbacks report what they saw in its status label (control 2).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs hb_services_probe (services_probe.cpp) as a separate process under the script seam,
 // in a runtime directory of the test's own, and reads back what it logged.
 #pragma once

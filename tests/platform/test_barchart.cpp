@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stacked bar chart: categories, coloured series stacked per category, the value axis,
 // and what it refuses; labels that fit whole, whole-hour ticks, tooltips and level lines,
 // read back from the widget.

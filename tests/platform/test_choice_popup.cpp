@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two-answer question: queued answers under tests and scripts, and the real box a person
 // answers with the keyboard or a click.
 #include <QAbstractButton>

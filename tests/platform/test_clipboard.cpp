@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text for other programs: the clipboard and, where the desktop has one, the primary
 // selection get the same text; and the program's shipped data files are found where the
 // resource file is.

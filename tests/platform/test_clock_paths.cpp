@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settable clock, the program's directory and path joining.
 #include <climits>
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Control values and attributes, focus, buttons, edit fields and the timer.
 #include <QLabel>
 #include <QLineEdit>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The date picker and the calendar: dates as "YYYY-MM-DD" text, commits only from the user,
 // marks on the calendar, and the resource-file keys they refuse.
 #include <QAbstractItemView>

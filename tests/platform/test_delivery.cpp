@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How events reach the program: an open cell edit arrives before the command that follows it;
 // nothing reaches the program while a popup waits, during Delay or during ProcessDrawEvents,
 // and what arose meanwhile arrives afterwards in order, a timer's ticks as one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Files changed on disk, with the real file system watcher: a write in place, a file replaced
 // by a rename (as sync tools save), a file that appears in a watched folder, a burst made one
 // call, and watching stopped.

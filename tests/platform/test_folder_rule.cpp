@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The folder rule itself (userdirs), as the program and hourbook-summary both take it: a
 // portable copy keeps its files beside itself, an installed tree (share/hourbook beside bin/)
 // uses the XDG folders even where the user may write bin/, and asking where the data folder is

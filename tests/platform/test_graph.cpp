@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The graph control: plots with their handles and points, and the two colours, on a real
 // Qt Charts chart loaded from a resource file.
 #include <QChart>

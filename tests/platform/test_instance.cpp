@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One running copy per user and set of files: the single-instance check between real processes.
 #include <QApplication>
 #include <QDir>

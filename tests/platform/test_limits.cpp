@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Resource files that ask for absurd things (millions of rows, a timer that never lets the
 // program idle, windows wider than a window system can hold) are refused as damaged, with one
 // line on standard error that says which value; values at the limit still load.

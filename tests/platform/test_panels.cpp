@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loading panels from the resource file, panel attributes, window close and resize, menus.
 #include <QApplication>
 #include <QDir>

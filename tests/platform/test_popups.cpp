@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Message, confirmation and file-selection popups: what they record, the answers they take,
 // and the real dialogs a person would see. Compiled with CP949 narrow literals, as callers are.
 #include <QAbstractButton>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Starting the run time, the event loop and its quit code, drawing and delays.
 #include <QApplication>
 #include <QDirIterator>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The process-level script seam: a script drives a real program in a separate process and the
 // log tells what happened, line by line.
 #include <ctime>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The end of the user's session: signals and the window system's quit reach the program as one
 // callback on the user-interface thread, popups stop waiting, a second signal ends the process.
 #include <QApplication>

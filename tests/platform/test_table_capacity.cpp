@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A table column's capacity in CP949 bytes: its cell editors refuse typed, composed or pasted
 // text that would not fit, at whole characters, and never cut a text the program set.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A table's columns changed at run time: their number and titles, what the cells of a column
 // that stays keep, and the calls that are refused.
 #include <QHeaderView>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A double click on a table cell reaches the program as an event with the cell; a read-only
 // table opens no editor for it and takes no typing.
 #include <QTableWidget>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a table shows beside its texts (cell colours and tooltips, column widths, whether a cell
 // still shows a text), the resource-file keys for tooltips, Escape and equivalent shortcuts, and
 // a path turned into text for a message.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tables: rows, cell texts across the CP949 boundary, the active cell, selections, and the
 // commit a user's cell edit raises.
 #include <QApplication>

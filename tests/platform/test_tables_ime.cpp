@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Typing into the table through an input method: the composition lands whole, in the cell where
 // it began. The events are the ones an input method such as ibus-hangul sends, in its order:
 // the composing syllable as preedit text, an empty preedit, then the finished syllable.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text boxes: appending, replacing, and the line operations with their counting rule.
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CP949 <-> UTF-16 at the toolkit boundary, against byte sequences written out by hand.
 #include <gtest/gtest.h>
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A timer on whole seconds, against a pinned clock: each wait runs to a little after the next
 // whole second of the wall clock, measured afresh at every tick, so the ticks stay on the
 // second, and a clock set forward or back is followed at the next tick.

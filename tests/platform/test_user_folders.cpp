@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Run from a folder it can write (here the build folder, which has no installed share/ beside
 // it), the program keeps its settings where it keeps its day files: beside itself. The
 // installed case runs the installed program in tests/install.

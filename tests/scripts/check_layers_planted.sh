@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # scripts/check_layers.sh against a copy of the tree with one include planted at a time: each
 # include that reaches up must fail the check and be named, each allowed one must pass.
 # Usage: check_layers_planted.sh <source root>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test harness entry: the run time comes up under Qt's offscreen platform and no popup ever
 // waits for a person.
 #include <QByteArray>

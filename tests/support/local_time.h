@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A wall-clock reading in the local time zone, as a person would read it off the clock.
 #pragma once
 

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Runs a test program on the X display that xvfb-run made, under a window manager, so its
 # windows get real frames: framed.sh <program> [arguments]. The program starts once the
 # window manager is up (it runs the --startup command then); windows mapped before would

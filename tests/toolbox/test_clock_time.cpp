@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Clock-time splitting, Korean date and clock texts, and texts formed from dates.
 #include <cstring>
 #include <ctime>

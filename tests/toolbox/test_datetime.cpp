@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The date-time record: filling, clearing, formatting and its 7-byte file form.
 #include <cstdio>
 #include <ctime>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The library's interface as the loader sees it: the dynamic symbols of the built library and
 // what the built program imports from it.
 #include <algorithm>

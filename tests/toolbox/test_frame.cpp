@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program title and the release helper of the library frame.
 #include <cstdlib>
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Settings descriptor tables written to and read from real files, and data descriptor tables.
 #include <climits>
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keyed items in files and in memory, marker searches and captures. Every file is made by the
 // test itself, byte for byte, and opened in text mode as the program opens its settings file.
 #include <climits>

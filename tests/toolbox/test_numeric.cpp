@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Unit prefixes, values in text controls, interpolation, extremes, rounding up, colour
 // components and the text fingerprint.
 #include <climits>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Value popups, the banner in a panel title, logo, message and progress panels, placement of one
 // panel over another, windowed plots and graph colours, on real panels of the platform.
 #include <QGuiApplication>

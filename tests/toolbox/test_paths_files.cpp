@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Paths taken apart and shortened, file sizes and fields, block transfers, and text moved
 // between files and a real text box.
 #include <cstdint>

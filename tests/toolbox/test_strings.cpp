@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // String utilities: trims, counts, line-end conversions, HTML escaping, line copies, newline
 // removal, swaps and inserts, each as a table of cases.
 #include <algorithm>

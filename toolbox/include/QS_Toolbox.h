@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* QS_Toolbox: general utilities for programs built on the run-time platform.
  *
  * Conventions shared by every export unless its own line says otherwise:

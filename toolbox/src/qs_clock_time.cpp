@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Clock times as seconds of the day or as hours in a double, Korean date and clock texts, and
 // file names formed from a date.
 #include <cstdio>

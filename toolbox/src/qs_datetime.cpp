@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The compact date-time record: filled from the clock, cleared, formatted, and moved to and from
 // binary streams as 7 bytes per record (year little-endian, then one byte per field).
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The library frame: attach and release with the loader, the program title, the single-instance
 // guard and the release helper.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Settings descriptor tables: a program lists its settings once (where each lives, its key, its
 // type) and reads or writes all of them with one call. Data descriptor tables list allocated
 // blocks so they can be released together.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keyed items in text files and in memory, marker searches and captures between markers.
 //
 // Files are read in line pieces of at most 255 bytes and every piece is tested as a line of its

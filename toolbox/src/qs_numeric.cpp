@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Measured values: engineering unit prefixes, values shown in and read from text controls,
 // linear interpolation, extremes of typed arrays, rounding up, colour components and a small
 // fingerprint of a text.

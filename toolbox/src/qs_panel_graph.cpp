@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Short sequences of user-interface operations that programs on the platform repeat: value
 // popups, the banner in a panel title, logo, message and progress panels, placing one panel over
 // another, plotting the newest points of growing arrays, and the colours of a graph.

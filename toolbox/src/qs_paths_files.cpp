@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Paths taken apart and shortened for display, file sizes and fields, block transfers, and text
 // moved between a text file and a text box.
 //

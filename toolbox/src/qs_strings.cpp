@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // String utilities on zero-terminated CP949 bytes. Every byte these routines look for (space,
 // newline, carriage return, & " ' < > and the colon) is below 65, so it never occurs inside a
 // double-byte character and Korean text passes through untouched.

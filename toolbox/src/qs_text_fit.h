@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Formatting into the library's own fixed buffers. A text longer than the buffer is cut to fit;
 // the cut never leaves half of a two-byte CP949 character behind, which the user interface
 // would show as a replacement mark.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text for other programs, and the program's own data files. The conventions of platform.h
 // hold: CP949 texts, results 0 or a negative code.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Control kinds beyond the first set: a date picker, a calendar whose dates can be marked and
 // a stacked bar chart, and the double-click event of tables. The conventions of platform.h
 // hold here too: CP949 texts, results 0 or a negative code, only user actions raise events,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop around the window: the session-bus service through which other processes stamp
 // the running program, the tray icon, desktop notifications and the signs that the user is
 // away (no input, the screen locked, the machine asleep). Each is optional: on a desktop

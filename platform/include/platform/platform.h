@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The run-time platform: panels and controls addressed by integer handles, callbacks bound by
 // name from the resource file, popups, file dialogs, the timer, the event loop and a few
 // system services. One instance per process, shared by the program and the toolbox.

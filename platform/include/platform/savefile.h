@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Replacing a file safely: the caller writes through an ordinary stream into a temporary file
 // beside the target, and the target is replaced only when every write, the flush and the close
 // succeeded. A crash or a full disk never leaves a half-written file and never destroys the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The end of the user's session reaching the program: SIGTERM, SIGHUP or SIGINT, a logout the
 // session manager announces, or a quit the window system asks for. Whatever the cause, the
 // program hears it as one callback on the user-interface thread, run from the event loop (never

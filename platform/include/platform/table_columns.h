@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A table's columns changed while the program runs: the period report shows as many columns as
 // the range has groups. The conventions of platform.h hold here too.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The signs that the user is away. The idle time (the X server's, or under Wayland the screen
 // saver's GetSessionIdleTime where it has one) is read when it could first reach the threshold,
 // not on a fixed beat, so a watch costs one wake-up per threshold while the user

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's service on the session bus, and the call another process makes to it. One
 // object, /org/hourbook/Hourbook, with one interface of five methods, each answering one line.
 #include <QDBusConnection>

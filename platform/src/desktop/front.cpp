@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bringing a panel's window to the front when asked from outside it (the tray, another
 // process). Window systems may still decline to move the keyboard focus (Wayland without an
 // activation token does); the window is shown and raised either way.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Desktop notifications through org.freedesktop.Notifications. Calls never wait for the
 // service: the reply (the service's id) arrives later and only then can the notification's
 // actions be matched to it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whether the user's session has a session bus. Asking Qt for the bus when there is none makes
 // libdbus start one of its own under X11 ("autolaunch"), a daemon that outlives the program;
 // a desktop session names its bus, so without that name there is none to use.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tray icon: Qt's QSystemTrayIcon, which speaks StatusNotifierItem over the session bus
 // where a host listens for it and XEmbed where an X11 tray owns the selection.
 #include <QAction>

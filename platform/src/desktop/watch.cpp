@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Files changed on disk, seen through the toolkit's file system watcher and delivered to the
 // program as one call per burst of changes.
 #include <QFile>

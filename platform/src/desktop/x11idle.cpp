@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading the X server's idle time on the connection Qt opened to it.
 #include "x11idle.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The X server's idle time through its screen-saver extension, kept apart from Qt's headers
 // (Xlib's macros would clash with them).
 #pragma once

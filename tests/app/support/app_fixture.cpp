@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/support/app_fixture.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/support/desktop_session.h"
 
 #include <QDir>

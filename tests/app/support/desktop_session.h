@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A desktop session of the test's own for the built program: an X server (Xvfb), a private
 // session bus (dbus-daemon) and, when a test asks, more daemons of the desktop (a notification
 // daemon, a tray, a compositor). Everything started here is stopped when the session goes.

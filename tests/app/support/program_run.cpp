@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/support/program_run.h"
 
 #include <QDir>

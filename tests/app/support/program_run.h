@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The built program run in a process of its own, as a user starts it, and driven through the
 // script seam: each run reads folder/<name>.script and writes its log to folder/<name>.log.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Day files put together byte by byte in tests: little-endian integers and zero-padded text
 // fields, in the order the file lays them out.
 #pragma once

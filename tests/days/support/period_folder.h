@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A small folder of day files for the period summary, built byte by byte: the week of Monday
 // 4 March 2024 and the next Monday and Tuesday, with every kind of day a summary meets.
 //   03-01 Fri  before the range

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* A program of someone else's that uses the installed QS_Toolbox: a title, a time split into
  * hours, minutes and seconds, and a keyed value read from a file. */
 #include <QS_Toolbox.h>

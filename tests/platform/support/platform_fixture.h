@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared set-up for the platform's tests: callbacks that record what reaches the program, and
 // the test resource file with its control numbers.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Hooks for tests only. A user never meets them: nothing here is reachable from the resource
 // file or the program's own code. Tests run under Qt's offscreen platform, set by the test
 // harness (tests/support), never by the program.
