@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <iconv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "Hourbook_TextCode.h"
 #include "platform/platform.h"
 #include "platform/savefile.h"
 
@@ -76,29 +76,9 @@ std::string lower(std::string s) {
     return s;
 }
 
-// Converts between the file's UTF-8 and the program's CP949; false when a character has no
-// place in the other.
-bool convert(const char *to, const char *from, const std::string &in, std::string *out) {
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        return false;
-    std::string result(in.size() * 2 + 4, '\0');
-    char *src = const_cast<char *>(in.data());
-    size_t left = in.size();
-    char *dst = &result[0];
-    size_t room = result.size();
-    const bool ok = iconv(cd, &src, &left, &dst, &room) != static_cast<size_t>(-1) && left == 0;
-    iconv_close(cd);
-    if (!ok)
-        return false;
-    result.resize(result.size() - room);
-    *out = result;
-    return true;
-}
-
 bool validUtf8(const std::string &s) {
     std::string ignored;
-    return s.find('\0') == std::string::npos && convert("UTF-16LE", "UTF-8", s, &ignored);
+    return s.find('\0') == std::string::npos && Text_Convert("UTF-16LE", "UTF-8", s, &ignored);
 }
 
 bool hasControl(const std::string &s) {
@@ -202,7 +182,7 @@ bool readValue(const Key &key, int index, const std::string &value, HOURBOOK_PRE
         return true;
     case CATEGORIES: {
         std::string cp949;
-        if (value.empty() || !convert("CP949", "UTF-8", value, &cp949))
+        if (value.empty() || !Text_Convert("CP949", "UTF-8", value, &cp949))
             return false;
         // Every name must fit a category cell of the day file.
         size_t start = 0;
@@ -240,7 +220,7 @@ std::string valueText(const Key &key, int index, const HOURBOOK_PREFS &prefs_in)
         return prefs.data_folder;
     case CATEGORIES: {
         std::string utf8;
-        return convert("UTF-8", "CP949", prefs.work_categories, &utf8) ? utf8 : std::string();
+        return Text_Convert("UTF-8", "CP949", prefs.work_categories, &utf8) ? utf8 : std::string();
     }
     }
     return std::string();
@@ -282,7 +262,7 @@ bool knownGroup(const std::string &group) {
 // The name as the window can show it: what has no CP949 form becomes '?'.
 std::string shown(const std::string &utf8) {
     std::string out;
-    if (convert("CP949", "UTF-8", utf8.substr(0, 40), &out) && !hasControl(out))
+    if (Text_Convert("CP949", "UTF-8", utf8.substr(0, 40), &out) && !hasControl(out))
         return out;
     return "?";
 }

@@ -4,11 +4,11 @@
 
 #include <cstdio>
 #include <cstring>
-#include <iconv.h>
 
 #include "Hourbook.h"
 #include "Hourbook_Desktop.h"
 #include "Hourbook_Running.h"
+#include "Hourbook_TextCode.h"
 #include "platform/desktop.h"
 
 namespace {
@@ -24,28 +24,9 @@ const char kUsage[] =
     "--append and --show start it. Exit status 0 done, 1 not done (the line says why),\n"
     "2 unknown words.\n";
 
-// The terminal's UTF-8 and the program's CP949. False when a character has no place in the
-// other.
-bool convert(const char *to, const char *from, const std::string &in, std::string *out) {
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        return false;
-    std::string result(in.size() * 2 + 4, '\0');
-    char *src = const_cast<char *>(in.data());
-    char *dst = &result[0];
-    size_t left = in.size(), room = result.size();
-    const bool ok = iconv(cd, &src, &left, &dst, &room) != static_cast<size_t>(-1) && left == 0;
-    iconv_close(cd);
-    if (ok) {
-        result.resize(result.size() - room);
-        *out = result;
-    }
-    return ok;
-}
-
 void printLine(const std::string &cp949) {
     std::string utf8;
-    if (!convert("UTF-8", "CP949", cp949, &utf8))
+    if (!Text_Convert("UTF-8", "CP949", cp949, &utf8))
         utf8 = cp949;
     std::printf("%s\n", utf8.c_str());
     std::fflush(stdout);
@@ -116,7 +97,7 @@ int Remote_Parse_Arguments(int argc, char *argv[], REMOTE_ACTION *action) {
         std::string text;
         for (int i = 2; i < argc; ++i)
             text += (i > 2 ? " " : "") + std::string(argv[i]);
-        if (!convert("CP949", "UTF-8", text, &action->summary)) {
+        if (!Text_Convert("CP949", "UTF-8", text, &action->summary)) {
             std::fprintf(stderr,
                          "Hourbook: the summary holds characters the day file cannot keep\n");
             return -1;

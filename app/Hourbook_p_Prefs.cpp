@@ -4,12 +4,12 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <iconv.h>
 #include <string>
 #include <vector>
 
 #include "Hourbook.h"
 #include "Hourbook_Prefs.h"
+#include "Hourbook_TextCode.h"
 #include "Hourbook_p_Period.h"
 #include "Hourbook_uir.h"
 
@@ -40,18 +40,8 @@ const Field kTextFields[] = {
 // The window's CP949 as the file's UTF-8; what does not convert is left out, and then the
 // value does not read.
 std::string toUtf8(const char *cp949) {
-    iconv_t cd = iconv_open("UTF-8", "CP949");
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        return std::string();
-    std::string in(cp949), out(in.size() * 3 + 4, '\0');
-    char *src = &in[0], *dst = &out[0];
-    size_t left = in.size(), room = out.size();
-    const bool ok = iconv(cd, &src, &left, &dst, &room) != static_cast<size_t>(-1);
-    iconv_close(cd);
-    if (!ok)
-        return "\x01";
-    out.resize(out.size() - room);
-    return out;
+    std::string out;
+    return Text_Convert("UTF-8", "CP949", cp949, &out) ? out : "\x01";
 }
 
 void showProblems(const std::vector<std::string> &lines) {

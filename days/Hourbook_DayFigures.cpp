@@ -63,3 +63,8 @@ DAY_FIGURES Day_Figures(const TASK_ITEM *items, int count, Day_Open_End open_end
     f.lost = Wrap32(static_cast<int64_t>(f.span) - f.accumulated);
     return f;
 }
+
+int32_t Day_Open_End_Of_Day(const TASK_ITEM *item, void *context) {
+    const DAY_OPEN_END_RULE *rule = static_cast<const DAY_OPEN_END_RULE *>(context);
+    return rule->today ? rule->stime : item->start;
+}

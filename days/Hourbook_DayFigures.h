@@ -29,6 +29,15 @@ struct DAY_FIGURES {
 // in table order. The daily report answers with the present time of day.
 typedef int32_t (*Day_Open_End)(const TASK_ITEM *item, void *context);
 
+// How a summary of past days ends an open item: on today it runs up to the moment of the
+// summary, on any other day it counts nothing (its end is its start). Day_Open_End_Of_Day is
+// the Day_Open_End for it, with a DAY_OPEN_END_RULE as context.
+struct DAY_OPEN_END_RULE {
+    bool today;
+    int32_t stime; // the moment of the summary, seconds of the day
+};
+int32_t Day_Open_End_Of_Day(const TASK_ITEM *item, void *context);
+
 struct DAY_ITEM_TIME {
     int32_t measured_end; // end when set, else what Day_Open_End answered
     int64_t duration;     // measured end minus start, past midnight counted 24 hours later

@@ -46,17 +46,6 @@ struct DayFileEntry {
     std::string name;
 };
 
-// Today's open items run up to the moment of the summary; any other day's count nothing.
-struct OpenEndRule {
-    bool today;
-    int32_t stime;
-};
-
-int32_t Open_End(const TASK_ITEM *item, void *context) {
-    const OpenEndRule *rule = static_cast<const OpenEndRule *>(context);
-    return rule->today ? rule->stime : item->start;
-}
-
 // Tags in the order they were met while reading; sorted into columns at the end.
 struct TagColumns {
     std::map<std::string, size_t> index;
@@ -177,16 +166,16 @@ int Summarize_Days(const char *folder, const SUMMARY_DATE &from, const SUMMARY_D
             out->skipped.push_back(SUMMARY_SKIPPED{file.date, file.name, result});
             continue;
         }
-        OpenEndRule rule{file.number == today, now.stime};
+        DAY_OPEN_END_RULE rule{file.number == today, now.stime};
         SUMMARY_DAY day{};
         day.date = file.date;
-        day.figures = Day_Figures(record.items, record.count, Open_End, &rule);
+        day.figures = Day_Figures(record.items, record.count, Day_Open_End_Of_Day, &rule);
         if (grouping == SUMMARY_BY_CATEGORY)
             for (size_t g = 0; g < DAY_CATEGORY_COUNT; ++g)
                 day.groups.push_back(SUMMARY_GROUP_TIME{g, day.figures.sum[g]});
         for (int i = 0; i < record.count; ++i) {
             const TASK_ITEM &item = record.items[i];
-            const DAY_ITEM_TIME t = Day_Measure_Item(&item, Open_End, &rule);
+            const DAY_ITEM_TIME t = Day_Measure_Item(&item, Day_Open_End_Of_Day, &rule);
             if (t.open && !rule.today)
                 ++day.open_items;
             if (t.past_midnight)

@@ -28,16 +28,6 @@ struct DayReport {
     bool any = false;
 };
 
-struct OpenEndRule {
-    bool today;
-    int32_t stime;
-};
-
-int32_t Open_End(const TASK_ITEM *item, void *context) {
-    const OpenEndRule *rule = static_cast<const OpenEndRule *>(context);
-    return rule->today ? rule->stime : item->start;
-}
-
 std::string Field(const char *field, size_t size) {
     std::string text(field, strnlen(field, size));
     // One line per entry: a line break typed into a cell would break the layout.
@@ -67,10 +57,10 @@ DayReport Read_Day(const std::string &folder, const SUMMARY_DATE &date, const WE
     day.read = day.result == 1;
     if (!day.read)
         return day;
-    OpenEndRule rule{Summary_Day_Number(date) == Summary_Day_Number(now.today), now.stime};
+    DAY_OPEN_END_RULE rule{Summary_Day_Number(date) == Summary_Day_Number(now.today), now.stime};
     for (int i = 0; i < record.count; ++i) {
         const TASK_ITEM &item = record.items[i];
-        const int64_t seconds = Day_Measure_Item(&item, Open_End, &rule).duration;
+        const int64_t seconds = Day_Measure_Item(&item, Day_Open_End_Of_Day, &rule).duration;
         const DayCategory category = Day_Category_Of(&item);
         std::string text = Field(item.summary, sizeof item.summary);
         if (text.empty())

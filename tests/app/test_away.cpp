@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 #include "Hourbook_DayFile.h"
-#include "app/support/desktop_session.h"
+#include "app/support/desktop_program.h"
 #include "support/app_fixture.h"
 #include "support/program_run.h"
 #include "support/test_files.h"
@@ -32,19 +32,13 @@ double secondsOfDay(long long ms) {
     return local->tm_hour * 3600 + local->tm_min * 60 + local->tm_sec + (ms % 1000) / 1000.0;
 }
 
-class Away : public AppEnvironment {
+class Away : public DesktopProgram {
 protected:
     void SetUp() override {
         AppEnvironment::SetUp();
-        const QString why = DesktopSession::missing({"Xvfb", "dbus-daemon", "xdotool", "gdbus"});
-        if (!why.isEmpty())
-            GTEST_SKIP() << why.toStdString();
-        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        session = std::make_unique<DesktopSession>(QString::fromStdString(file("home-" + name)));
-        ASSERT_EQ(session->startX().toStdString(), "");
-        ASSERT_EQ(session->startBus().toStdString(), "");
-        folder = QString::fromStdString(file(name));
-        ASSERT_TRUE(programrun::install(folder));
+        startDesktop({"Xvfb", "dbus-daemon", "xdotool", "gdbus"});
+        if (!ready())
+            return;
         Initialize_Hourbook_DATA(&record, HOURBOOK_CAPACITY);
     }
 
@@ -125,9 +119,7 @@ protected:
             20000);
     }
 
-    std::unique_ptr<DesktopSession> session;
     std::unique_ptr<DesktopSession> system; // stops after the session's daemons
-    QString folder;
     QProcess program;
     DAY_RECORD record;
 };

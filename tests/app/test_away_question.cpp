@@ -7,20 +7,14 @@
 
 #include "Hourbook_Away.h"
 #include "support/app_fixture.h"
+#include "support/local_time.h"
 
 namespace {
 
 // Milliseconds since the epoch of a local time.
 long long at(int year, int month, int day, int hour, int minute, int second) {
-    std::tm t{};
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-    t.tm_hour = hour;
-    t.tm_min = minute;
-    t.tm_sec = second;
-    t.tm_isdst = -1;
-    return static_cast<long long>(std::mktime(&t)) * 1000;
+    return static_cast<long long>(test_support::localTime(year, month, day, hour, minute, second)) *
+           1000;
 }
 
 class AwayQuestion : public AppFixture {};

@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "Hourbook_DayFile.h"
-#include "app/support/desktop_session.h"
+#include "app/support/desktop_program.h"
 #include "days/support/day_file_bytes.h"
 #include "support/app_fixture.h"
 #include "support/program_run.h"
@@ -16,19 +16,13 @@
 
 namespace {
 
-class Reminders : public AppEnvironment {
+class Reminders : public DesktopProgram {
 protected:
     void SetUp() override {
         AppEnvironment::SetUp();
-        const QString why = DesktopSession::missing({"Xvfb", "dbus-daemon", "dunst", "dunstctl"});
-        if (!why.isEmpty())
-            GTEST_SKIP() << why.toStdString();
-        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        session = std::make_unique<DesktopSession>(QString::fromStdString(file("home-" + name)));
-        ASSERT_EQ(session->startX().toStdString(), "");
-        ASSERT_EQ(session->startBus().toStdString(), "");
-        folder = QString::fromStdString(file(name));
-        ASSERT_TRUE(programrun::install(folder));
+        startDesktop({"Xvfb", "dbus-daemon", "dunst", "dunstctl"});
+        if (!ready())
+            return;
         Initialize_Hourbook_DATA(&record, HOURBOOK_CAPACITY);
         const std::time_t now = std::time(nullptr);
         now_ = *std::localtime(&now);
@@ -93,8 +87,6 @@ protected:
             20000);
     }
 
-    std::unique_ptr<DesktopSession> session;
-    QString folder;
     QProcess program;
     DAY_RECORD record;
     std::tm now_{};

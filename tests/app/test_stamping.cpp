@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include "Hourbook_DayFile.h"
-#include "app/support/desktop_session.h"
+#include "app/support/desktop_program.h"
 #include "support/app_fixture.h"
 #include "support/program_run.h"
 #include "support/test_files.h"
@@ -22,21 +22,13 @@ namespace {
 const QString kMeeting = QString::fromUtf8(u8"회의");
 const QString kCall = QString::fromUtf8(u8"전화");
 
-class Stamping : public AppEnvironment {
+class Stamping : public DesktopProgram {
 protected:
     void SetUp() override {
         AppEnvironment::SetUp();
-        const QString why = DesktopSession::missing({"Xvfb", "dbus-daemon"});
-        if (!why.isEmpty())
-            GTEST_SKIP() << why.toStdString();
-        session = std::make_unique<DesktopSession>(QString::fromStdString(
-            file(std::string("home-") +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name())));
-        ASSERT_EQ(session->startX().toStdString(), "");
-        ASSERT_EQ(session->startBus().toStdString(), "");
-        folder = QString::fromStdString(
-            file(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        ASSERT_TRUE(programrun::install(folder));
+        startDesktop({"Xvfb", "dbus-daemon"});
+        if (!ready())
+            return;
         session->env.insert("UIPLATFORM_INSTANCE_KEY",
                             QString("hourbook-stamping-%1").arg(getpid()));
     }
@@ -79,8 +71,6 @@ protected:
             15000);
     }
 
-    std::unique_ptr<DesktopSession> session;
-    QString folder;
     QProcess program;
 };
 

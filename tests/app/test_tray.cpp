@@ -7,27 +7,18 @@
 #include <string>
 #include <unistd.h>
 
-#include "app/support/desktop_session.h"
+#include "app/support/desktop_program.h"
 #include "support/app_fixture.h"
 #include "support/program_run.h"
 #include "support/test_files.h"
 
 namespace {
 
-class Tray : public AppEnvironment {
+class Tray : public DesktopProgram {
 protected:
     void SetUp() override {
         AppEnvironment::SetUp();
-        const QString why =
-            DesktopSession::missing({"Xvfb", "dbus-daemon", "trayer", "xwininfo", "xdotool"});
-        if (!why.isEmpty())
-            GTEST_SKIP() << why.toStdString();
-        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        session = std::make_unique<DesktopSession>(QString::fromStdString(file("home-" + name)));
-        ASSERT_EQ(session->startX().toStdString(), "");
-        ASSERT_EQ(session->startBus().toStdString(), "");
-        folder = QString::fromStdString(file(name));
-        ASSERT_TRUE(programrun::install(folder));
+        startDesktop({"Xvfb", "dbus-daemon", "trayer", "xwininfo", "xdotool"});
     }
 
     void TearDown() override {
@@ -79,8 +70,6 @@ protected:
         ASSERT_TRUE(program.waitForStarted(10000));
     }
 
-    std::unique_ptr<DesktopSession> session;
-    QString folder;
     QProcess program;
 };
 
