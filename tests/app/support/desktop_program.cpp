@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "support/program_run.h"
+#include "app/support/program_run.h"
 
 void DesktopProgram::startDesktop(const QStringList &tools) {
     const QString why = DesktopSession::missing(tools);
