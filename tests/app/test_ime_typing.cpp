@@ -22,6 +22,7 @@
 #include "days/support/day_file_bytes.h"
 #include "support/app_fixture.h"
 #include "support/program_run.h"
+#include "support/sanitizer_env.h"
 #include "support/test_files.h"
 
 namespace {
@@ -175,12 +176,7 @@ protected:
         QProcessEnvironment programEnv = programrun::scriptEnvironment(
             folder, "ime", QString("hourbook-ime-%1").arg(getpid()), env);
         programEnv.insert("QT_QPA_PLATFORM", "xcb");
-        // The X keyboard library copies key names with strndup from buffers that end without a
-        // terminator, which is sound but fails AddressSanitizer's strict string checks.
-        const QString sanitizer = programEnv.value("ASAN_OPTIONS");
-        if (!sanitizer.isEmpty())
-            programEnv.insert("ASAN_OPTIONS", QString(sanitizer).replace("strict_string_checks=1",
-                                                                         "strict_string_checks=0"));
+        test_support::allowUnterminatedStrndup(programEnv);
         programEnv.insert("QT_IM_MODULE", "ibus");
         program.setProcessEnvironment(programEnv);
         program.setProcessChannelMode(QProcess::ForwardedChannels);

@@ -10,6 +10,7 @@
 
 #include "platform/clipboard.h"
 #include "support/platform_fixture.h"
+#include "support/sanitizer_env.h"
 
 TEST(Clipboard, TextGoesToTheClipboardAndTheSelection) {
     // 주간 보고, then a line break and a tab that a pasted report keeps.
@@ -77,6 +78,7 @@ TEST(Clipboard, OnX11ThePrimarySelectionHoldsTheTextToo) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "xcb");
     env.insert("DISPLAY", display);
+    test_support::allowUnterminatedStrndup(env);
     env.insert("HB_REQUIRE_SELECTION", "1");
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);

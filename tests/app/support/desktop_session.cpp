@@ -7,6 +7,8 @@
 #include <QThread>
 #include <sys/stat.h>
 
+#include "support/sanitizer_env.h"
+
 bool waitUntil(const std::function<bool()> &condition, int ms) {
     for (int waited = 0; waited <= ms; waited += 20) {
         if (condition())
@@ -21,6 +23,7 @@ DesktopSession::DesktopSession(const QString &home) {
     QDir().mkpath(runtime);
     ::chmod(runtime.toLocal8Bit().constData(), 0700);
     env = QProcessEnvironment::systemEnvironment();
+    test_support::allowUnterminatedStrndup(env);
     env.insert("HOME", home);
     env.insert("XDG_CONFIG_HOME", home + "/.config");
     env.insert("XDG_DATA_HOME", home + "/.local/share");
