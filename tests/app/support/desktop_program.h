@@ -7,8 +7,8 @@
 #include <QStringList>
 #include <memory>
 
-#include "app/support/desktop_session.h"
 #include "app/support/app_fixture.h"
+#include "app/support/desktop_session.h"
 
 class DesktopProgram : public AppEnvironment {
 protected:
