@@ -101,23 +101,7 @@ protected:
 
     std::string log() const { return programrun::log(folder, "run"); }
 
-    // The journal's record once check holds for it (it follows each change within a second).
-    bool journal(const std::function<bool()> &check) {
-        const std::time_t now = std::time(nullptr);
-        char name[64];
-        std::strftime(name, sizeof name, "recovery/HB_%Y%m%d.dat.journal", std::localtime(&now));
-        const std::string path = (folder + "/" + name).toStdString();
-        return waitUntil(
-            [&] {
-                const std::string bytes = testfiles::readAll(path);
-                Reset_Hourbook_DATA(&record);
-                return !bytes.empty() &&
-                       Parse_Hourbook_Data(reinterpret_cast<const unsigned char *>(bytes.data()),
-                                           bytes.size(), &record) == 1 &&
-                       check();
-            },
-            20000);
-    }
+    bool journal(const std::function<bool()> &check) { return journalHolds(&record, check); }
 
     std::unique_ptr<DesktopSession> system; // stops after the session's daemons
     QProcess program;

@@ -73,19 +73,7 @@ protected:
         return name;
     }
 
-    bool journal(const std::function<bool()> &check) {
-        const std::string path = (folder + "/recovery/").toStdString() + dayFileName() + ".journal";
-        return waitUntil(
-            [&] {
-                const std::string bytes = testfiles::readAll(path);
-                Reset_Hourbook_DATA(&record);
-                return !bytes.empty() &&
-                       Parse_Hourbook_Data(reinterpret_cast<const unsigned char *>(bytes.data()),
-                                           bytes.size(), &record) == 1 &&
-                       check();
-            },
-            20000);
-    }
+    bool journal(const std::function<bool()> &check) { return journalHolds(&record, check); }
 
     QProcess program;
     DAY_RECORD record;

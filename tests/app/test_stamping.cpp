@@ -50,22 +50,12 @@ protected:
         return session->run(folder + "/Hourbook", args);
     }
 
-    // The record the journal holds once it shows count items (it follows every change within a
-    // second); the record is left empty when it never does.
+    // The record the journal holds once it shows count items, the last one started.
     bool journalHolds(int count, DAY_RECORD *record) {
-        const std::time_t now = std::time(nullptr);
-        char name[64];
-        std::strftime(name, sizeof name, "recovery/HB_%Y%m%d.dat.journal", std::localtime(&now));
-        const std::string path = (folder + "/" + name).toStdString();
-        return waitUntil(
+        return DesktopProgram::journalHolds(
+            record,
             [&] {
-                if (!testfiles::exists(path))
-                    return false;
-                const std::string bytes = testfiles::readAll(path);
-                Reset_Hourbook_DATA(record);
-                return Parse_Hourbook_Data(reinterpret_cast<const unsigned char *>(bytes.data()),
-                                           bytes.size(), record) == 1 &&
-                       record->count == count &&
+                return record->count == count &&
                        (count == 0 || record->items[count - 1].start >= 0);
             },
             15000);

@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "app/support/desktop_program.h"
 
+#include <ctime>
 #include <string>
 
+#include "Hourbook_DayFile.h"
+#include "Hourbook_TaskItem.h"
 #include "app/support/program_run.h"
+#include "support/test_files.h"
 
 void DesktopProgram::startDesktop(const QStringList &tools) {
     const QString why = DesktopSession::missing(tools);
@@ -15,4 +19,21 @@ void DesktopProgram::startDesktop(const QStringList &tools) {
     ASSERT_EQ(session->startBus().toStdString(), "");
     folder = QString::fromStdString(file(name));
     ASSERT_TRUE(programrun::install(folder));
+}
+
+bool DesktopProgram::journalHolds(DAY_RECORD *record, const std::function<bool()> &check, int ms) {
+    const std::time_t now = std::time(nullptr);
+    char name[64];
+    std::strftime(name, sizeof name, "recovery/HB_%Y%m%d.dat.journal", std::localtime(&now));
+    const std::string path = (folder + "/" + name).toStdString();
+    return waitUntil(
+        [&] {
+            const std::string bytes = testfiles::readAll(path);
+            Reset_Hourbook_DATA(record);
+            return !bytes.empty() &&
+                   Parse_Hourbook_Data(reinterpret_cast<const unsigned char *>(bytes.data()),
+                                       bytes.size(), record) == 1 &&
+                   check();
+        },
+        ms);
 }

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 #include "app/support/app_fixture.h"
@@ -17,6 +18,9 @@ protected:
     // goes on only when ready() holds.
     void startDesktop(const QStringList &tools);
     bool ready() const { return !IsSkipped() && !HasFatalFailure(); }
+    // Waits until today's journal of the installed program reads into record and check holds
+    // for it (the journal follows each change within a second); false when it never does.
+    bool journalHolds(DAY_RECORD *record, const std::function<bool()> &check, int ms = 20000);
 
     std::unique_ptr<DesktopSession> session;
     QString folder; // the installed program's folder
