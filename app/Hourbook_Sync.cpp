@@ -168,6 +168,10 @@ bool Write_New_File(const std::string &path, const std::string &bytes) {
 std::string g_folder_note;
 
 bool g_offering = false; // a merge view is up: a change seen meanwhile waits for it
+// The version of the shown day's file whose merge was last offered on its own, while the record
+// had unsaved changes.
+bool g_offered = false;
+uint64_t g_offered_hash = 0;
 
 // The watcher's call: the shown day's file or its folder changed.
 void Watched_Change(void) {
@@ -242,6 +246,7 @@ void Sync_Day_Shown(void) {
     SetCtrlAttribute(panelHandle, PANEL_SYNC_NOTE, ATTR_VISIBLE, !g_folder_note.empty());
     g_stamped = Shown_Path();
     g_stamp = Take_Stamp(g_stamped.c_str(), true);
+    g_offered = false;
     Watch_Shown_Day();
     Sync_Show_Conflicts();
 }
@@ -250,6 +255,7 @@ void Sync_Forget(void) {
     WatchFiles(nullptr, 0, nullptr);
     g_stamped.clear();
     g_stamp = Stamp{};
+    g_offered = false;
 }
 
 bool Sync_Changed_Outside(void) {
@@ -348,14 +354,23 @@ void Sync_After_Save(void) {
 void Sync_File_Changed(void) {
     if (g_offering || !Sync_Changed_Outside())
         return;
+    // A cell still being typed in, or a syllable still composing, is the user's latest change
+    // but not yet in the record: read over, it would be lost without a word, and a merge shown
+    // under an open editor would let its text land on whatever item the merge put in its row.
+    // Committed first, it counts as the unsaved change it is.
+    if (CommitOpenEdits() == 0) {
+        // The commit reaches the record only after events that wait: nothing is read now, and
+        // Save offers the merge before it could replace the changed file.
+        return;
+    }
     const char *path = Shown_Path();
     if (hourbook_ini_setting.g_modified == 1) {
         // Offered once per version: the save asks again before it could replace it.
-        static uint64_t offered = 0;
         const Stamp now = Take_Stamp(path, true);
-        if (now.hash == offered)
+        if (g_offered && now.hash == g_offered_hash)
             return;
-        offered = now.hash;
+        g_offered = true;
+        g_offered_hash = now.hash;
         Sync_Offer_Merge(path, "다른 곳에서 바뀐 파일");
         return;
     }

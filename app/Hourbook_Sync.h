@@ -41,9 +41,10 @@ void Sync_After_Save(void);
 // everything (the user is told; nothing changed).
 int Sync_Offer_Merge(const char *path, const char *what);
 
-// The shown day's file changed on disk (the watcher saw it): with nothing unsaved the record
-// is read again and the window says so quietly; with unsaved changes the merge is offered.
-// A file that does not read, or did not really change, changes nothing.
+// The shown day's file changed on disk (the watcher saw it): an edit still open in a cell is
+// committed first; then with nothing unsaved the record is read again and the window says so
+// quietly, and with unsaved changes the merge is offered. A file that does not read, or did
+// not really change, changes nothing.
 void Sync_File_Changed(void);
 
 // The conflict copies of the shown day beside its file, in name order (full paths).

@@ -142,6 +142,13 @@ PLATFORM_API int RunUserInterface(void);
 // Ends the innermost RunUserInterface with code, after committing a cell edit still open;
 // asked for while none runs, it ends the next one at once.
 PLATFORM_API int QuitUserInterface(int code);
+// Commits an edit still open in a table cell, and text still being composed, as Enter would,
+// for a program about to act on something that did not come from the user (a file changed on
+// disk) and must first have what the user typed. 1 when the program has heard every such
+// commit (or there was none); 0 when events are being kept (a popup waits, or earlier events
+// still wait to be delivered) and a commit waits among them; UIE_NOT_INITIALISED before
+// InitCVIRTE.
+PLATFORM_API int CommitOpenEdits(void);
 // Paints what is pending; no user input is handled and no callback runs. Events that arise
 // meanwhile (a close, a resize, a cell commit, timer ticks) are kept and reach the program in
 // order once the caller has returned to the event loop; a timer's ticks count as one.
