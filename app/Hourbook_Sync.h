@@ -14,6 +14,19 @@
 // not there is not made: the usual folder is used and the window says so. Called once the
 // settings are read, before the first day is shown.
 void Sync_Use_Data_Folder(const std::string &folder);
+// Why folder cannot become the data folder while the program runs, in CP949 for the window: no
+// full path, not there, no folder, too long for a day file's name, not writable, or another
+// user's or open to others' writing. "" when it can, and for "" (the usual folder).
+std::string Sync_Data_Folder_Problem(const std::string &folder);
+// Makes folder the data folder from now on ("" the usual one): the next day shown and every
+// save of a day shown from then on go there. The day shown now stays with the file it came
+// from, and its save goes back there, until another day is shown; the window says so. Checked
+// first with Sync_Data_Folder_Problem.
+void Sync_Switch_Data_Folder(const std::string &folder);
+// The folder in which the days around the shown one are looked for, given the shown day's own
+// folder: that folder, unless it was the data folder before a switch, when it is the data
+// folder of now.
+std::string Sync_Days_Folder(const std::string &shown_folder);
 
 // The shown day was put in the window or its file written by the program: remembers the file
 // as it is now (size, time, a hash of its bytes), and looks for its conflict copies again.

@@ -371,4 +371,18 @@ TEST_F(DataFolder, AChosenFolderThatIsNotThereIsNotMadeAndTheWindowSaysSo) {
               "데이터 폴더가 없어 기본 폴더를 씁니다: " + gone);
 }
 
+// At start-up too, a chosen folder another user could write into is not where the day files
+// go.
+TEST_F(DataFolder, AChosenFolderOthersMayWriteIntoIsNotUsedAndTheWindowSaysSo) {
+    const std::string open = file("open-to-all-days");
+    ASSERT_EQ(mkdir(open.c_str(), 0700), 0);
+    ASSERT_EQ(chmod(open.c_str(), 0777), 0);
+    hourbook_prefs.data_folder = open;
+    startUp();
+    EXPECT_EQ(std::string(hourbook_ini_setting.DataFilenameFullPath), file("HB_20040505.dat"));
+    EXPECT_EQ(platform_test::shownText(panelHandle, PANEL_SYNC_NOTE),
+              "데이터 폴더를 쓰지 않고 기본 폴더를 씁니다 (다른 사용자도 쓸 수 있는 폴더입니다): " +
+                  open);
+}
+
 } // namespace
