@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The shown day's file against the other devices that write it: the stamp taken at load and
-// save, the save guard, the merge view, conflict copies and what recovery/ keeps of them.
+// The shown day's file against the other devices that write it: the data folder, the stamp
+// taken at load and save, the save guard, the merge view, conflict copies and what recovery/
+// keeps of them.
 #include "Hourbook_Sync.h"
 
 #include <algorithm>

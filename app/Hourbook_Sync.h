@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The shown day's file when other devices write it too (a folder a sync tool keeps in step):
-// what the file was when the program last read or wrote it, the save that never replaces a
-// change made elsewhere, the merge view, the conflict copies of the shown day, and the
-// recovery folder that keeps every version a merge took in.
+// the data folder chosen for the day files and its change while the program runs, what the
+// file was when the program last read or wrote it, the save that never replaces a change made
+// elsewhere, the merge view, the conflict copies of the shown day, and the recovery folder that
+// keeps every version a merge took in.
 #pragma once
 
 #include <string>
