@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The shown day's file against the other devices that write it: the stamp taken at load and
-// save, the save guard, the merge view, conflict copies and what recovery/ keeps of them.
+// The shown day's file against the other devices that write it: the data folder, the stamp
+// taken at load and save, the save guard, the merge view, conflict copies and what recovery/
+// keeps of them.
 #include "Hourbook_Sync.h"
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "Hourbook_DayMerge.h"
 #include "Hourbook_INI.h"
 #include "Hourbook_Recovery.h"
+#include "Hourbook_SafetyFile.h"
 #include "Hourbook_State.h"
 #include "Hourbook_TaskItem.h"
 #include "Hourbook_uir.h"
@@ -166,8 +168,24 @@ bool Write_New_File(const std::string &path, const std::string &bytes) {
 
 // Why the chosen data folder is not used, shown while the program runs ("" when it is).
 std::string g_folder_note;
+// The folder the usual rules give, before any chosen one.
+std::string g_usual_folder;
+// Folders that were the data folder earlier in this run: a day shown from one of them finds
+// its neighbours in the data folder of now.
+std::vector<std::string> g_left_folders;
+
+bool Same_Folder(const std::string &a, const std::string &b) {
+    struct stat x, y;
+    if (stat(a.c_str(), &x) == 0 && stat(b.c_str(), &y) == 0)
+        return x.st_dev == y.st_dev && x.st_ino == y.st_ino;
+    return a == b;
+}
 
 bool g_offering = false; // a merge view is up: a change seen meanwhile waits for it
+// The version of the shown day's file whose merge was last offered on its own, while the record
+// had unsaved changes.
+bool g_offered = false;
+uint64_t g_offered_hash = 0;
 
 // The watcher's call: the shown day's file or its folder changed.
 void Watched_Change(void) {
@@ -218,9 +236,32 @@ std::string Sync_Keep_In_Recovery(const char *path, bool move) {
     return "";
 }
 
+std::string Sync_Data_Folder_Problem(const std::string &folder) {
+    if (folder.empty())
+        return std::string();
+    if (folder[0] != '/')
+        return "전체 경로(/로 시작)가 아닙니다";
+    struct stat st;
+    if (stat(folder.c_str(), &st) != 0)
+        return "없는 폴더입니다";
+    if (!S_ISDIR(st.st_mode))
+        return "폴더가 아닙니다";
+    // Every day file's name has the length of this one.
+    char day_file[sizeof hourbook_ini_setting.DataFilenameFullPath];
+    if (MakePathname(folder.c_str(), "HB_YYYYMMDD.dat", day_file, sizeof day_file) != 0)
+        return "경로가 너무 깁니다";
+    if (access(folder.c_str(), W_OK | X_OK) != 0)
+        return "파일을 쓸 수 없는 폴더입니다";
+    // The day files are the user's own record, as the program's other files are: a folder
+    // another user owns or may write into could have them replaced or read.
+    return Safety_Folder_Problem(folder);
+}
+
 void Sync_Use_Data_Folder(const std::string &folder) {
     HOURBOOK_INI_SETTING &s = hourbook_ini_setting;
     g_folder_note.clear();
+    g_usual_folder = s.project_dir;
+    g_left_folders.clear();
     if (folder.empty())
         return;
     struct stat st;
@@ -231,10 +272,52 @@ void Sync_Use_Data_Folder(const std::string &folder) {
         g_folder_note = "데이터 폴더가 없어 기본 폴더를 씁니다: " + folder;
         return;
     }
+    const std::string problem = Safety_Folder_Problem(folder);
+    if (!problem.empty()) {
+        g_folder_note = "데이터 폴더를 쓰지 않고 기본 폴더를 씁니다 (" + problem + "): " + folder;
+        return;
+    }
     // The file dialogs start there too, unless the settings remember another folder.
     if (std::strcmp(s.WorkDir, s.project_dir) == 0)
         std::snprintf(s.WorkDir, sizeof s.WorkDir, "%s", folder.c_str());
     std::snprintf(s.project_dir, sizeof s.project_dir, "%s", folder.c_str());
+}
+
+void Sync_Switch_Data_Folder(const std::string &folder) {
+    HOURBOOK_INI_SETTING &s = hourbook_ini_setting;
+    const std::string wanted = folder.empty() ? g_usual_folder : folder;
+    const std::string left = s.project_dir;
+    if (wanted.empty() || wanted.size() >= sizeof s.project_dir || Same_Folder(wanted, left))
+        return;
+    if (std::strcmp(s.WorkDir, s.project_dir) == 0)
+        std::snprintf(s.WorkDir, sizeof s.WorkDir, "%s", wanted.c_str());
+    std::snprintf(s.project_dir, sizeof s.project_dir, "%s", wanted.c_str());
+    g_folder_note.clear();
+    g_left_folders.erase(
+        std::remove_if(g_left_folders.begin(), g_left_folders.end(),
+                       [&](const std::string &f) { return Same_Folder(f, wanted); }),
+        g_left_folders.end());
+    g_left_folders.push_back(left);
+    // The shown day is not moved: its file, and whatever another device wrote to it, stay
+    // where they are, and its save goes back there. The window says so until another day is
+    // shown.
+    const std::string shown_folder = Folder_Of(Shown_Path());
+    std::string note;
+    if (Same_Folder(shown_folder, left)) {
+        char shown[600] = "";
+        PathToText(shown_folder.c_str(), shown, sizeof shown);
+        note =
+            std::string("데이터 폴더를 바꿨습니다. 보이는 날은 원래 폴더에 저장됩니다: ") + shown;
+    }
+    SetCtrlVal(panelHandle, PANEL_SYNC_NOTE, note.c_str());
+    SetCtrlAttribute(panelHandle, PANEL_SYNC_NOTE, ATTR_VISIBLE, !note.empty());
+}
+
+std::string Sync_Days_Folder(const std::string &shown_folder) {
+    for (const std::string &left : g_left_folders)
+        if (Same_Folder(shown_folder, left))
+            return hourbook_ini_setting.project_dir;
+    return shown_folder;
 }
 
 void Sync_Day_Shown(void) {
@@ -242,6 +325,7 @@ void Sync_Day_Shown(void) {
     SetCtrlAttribute(panelHandle, PANEL_SYNC_NOTE, ATTR_VISIBLE, !g_folder_note.empty());
     g_stamped = Shown_Path();
     g_stamp = Take_Stamp(g_stamped.c_str(), true);
+    g_offered = false;
     Watch_Shown_Day();
     Sync_Show_Conflicts();
 }
@@ -250,6 +334,7 @@ void Sync_Forget(void) {
     WatchFiles(nullptr, 0, nullptr);
     g_stamped.clear();
     g_stamp = Stamp{};
+    g_offered = false;
 }
 
 bool Sync_Changed_Outside(void) {
@@ -348,14 +433,23 @@ void Sync_After_Save(void) {
 void Sync_File_Changed(void) {
     if (g_offering || !Sync_Changed_Outside())
         return;
+    // A cell still being typed in, or a syllable still composing, is the user's latest change
+    // but not yet in the record: read over, it would be lost without a word, and a merge shown
+    // under an open editor would let its text land on whatever item the merge put in its row.
+    // Committed first, it counts as the unsaved change it is.
+    if (CommitOpenEdits() == 0) {
+        // The commit reaches the record only after events that wait: nothing is read now, and
+        // Save offers the merge before it could replace the changed file.
+        return;
+    }
     const char *path = Shown_Path();
     if (hourbook_ini_setting.g_modified == 1) {
         // Offered once per version: the save asks again before it could replace it.
-        static uint64_t offered = 0;
         const Stamp now = Take_Stamp(path, true);
-        if (now.hash == offered)
+        if (g_offered && now.hash == g_offered_hash)
             return;
-        offered = now.hash;
+        g_offered = true;
+        g_offered_hash = now.hash;
         Sync_Offer_Merge(path, "다른 곳에서 바뀐 파일");
         return;
     }

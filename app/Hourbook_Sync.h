@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The shown day's file when other devices write it too (a folder a sync tool keeps in step):
-// what the file was when the program last read or wrote it, the save that never replaces a
-// change made elsewhere, the merge view, the conflict copies of the shown day, and the
-// recovery folder that keeps every version a merge took in.
+// the data folder chosen for the day files and its change while the program runs, what the
+// file was when the program last read or wrote it, the save that never replaces a change made
+// elsewhere, the merge view, the conflict copies of the shown day, and the recovery folder that
+// keeps every version a merge took in.
 #pragma once
 
 #include <string>
@@ -14,6 +15,19 @@
 // not there is not made: the usual folder is used and the window says so. Called once the
 // settings are read, before the first day is shown.
 void Sync_Use_Data_Folder(const std::string &folder);
+// Why folder cannot become the data folder while the program runs, in CP949 for the window: no
+// full path, not there, no folder, too long for a day file's name, not writable, or another
+// user's or open to others' writing. "" when it can, and for "" (the usual folder).
+std::string Sync_Data_Folder_Problem(const std::string &folder);
+// Makes folder the data folder from now on ("" the usual one): the next day shown and every
+// save of a day shown from then on go there. The day shown now stays with the file it came
+// from, and its save goes back there, until another day is shown; the window says so. Checked
+// first with Sync_Data_Folder_Problem.
+void Sync_Switch_Data_Folder(const std::string &folder);
+// The folder in which the days around the shown one are looked for, given the shown day's own
+// folder: that folder, unless it was the data folder before a switch, when it is the data
+// folder of now.
+std::string Sync_Days_Folder(const std::string &shown_folder);
 
 // The shown day was put in the window or its file written by the program: remembers the file
 // as it is now (size, time, a hash of its bytes), and looks for its conflict copies again.
@@ -41,9 +55,10 @@ void Sync_After_Save(void);
 // everything (the user is told; nothing changed).
 int Sync_Offer_Merge(const char *path, const char *what);
 
-// The shown day's file changed on disk (the watcher saw it): with nothing unsaved the record
-// is read again and the window says so quietly; with unsaved changes the merge is offered.
-// A file that does not read, or did not really change, changes nothing.
+// The shown day's file changed on disk (the watcher saw it): an edit still open in a cell is
+// committed first; then with nothing unsaved the record is read again and the window says so
+// quietly, and with unsaved changes the merge is offered. A file that does not read, or did
+// not really change, changes nothing.
 void Sync_File_Changed(void);
 
 // The conflict copies of the shown day beside its file, in name order (full paths).

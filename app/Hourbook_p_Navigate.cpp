@@ -10,6 +10,7 @@
 #include "Hourbook_DaySave.h"
 #include "Hourbook_INI.h"
 #include "Hourbook_State.h"
+#include "Hourbook_Sync.h"
 #include "Hourbook_Undo.h"
 #include "Hourbook_common.h"
 #include "Hourbook_p_Menu.h"
@@ -105,7 +106,7 @@ std::string Shown_Day_Folder(void) {
         return s.project_dir;
     char folder[sizeof s.DataFilenameFullPath];
     QS_GetDirectoryName_Only(s.DataFilenameFullPath, folder);
-    return folder[0] != '\0' ? folder : s.project_dir;
+    return folder[0] != '\0' ? Sync_Days_Folder(folder) : s.project_dir;
 }
 
 SUMMARY_DATE Shown_Day(void) {

@@ -13,7 +13,9 @@
 // Today by the program's clock.
 SUMMARY_DATE Today_By_Clock(void);
 // The folder of the shown day file with its trailing separator (the program's directory when
-// no file is named yet), and the shown record's date (today when the record holds no date).
+// no file is named yet; the data folder when the shown day's folder was the data folder before
+// the preferences changed it), and the shown record's date (today when the record holds no
+// date).
 std::string Shown_Day_Folder(void);
 SUMMARY_DATE Shown_Day(void);
 

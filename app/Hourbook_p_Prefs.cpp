@@ -5,10 +5,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "Hourbook.h"
+#include "Hourbook_INI.h"
 #include "Hourbook_Prefs.h"
+#include "Hourbook_Sync.h"
 #include "Hourbook_TextCode.h"
 #include "Hourbook_p_Period.h"
 #include "Hourbook_uir.h"
@@ -20,6 +23,42 @@ int pPrefs = 0;
 namespace {
 
 PrefsChangedPtr g_listener = nullptr;
+
+// The data folder is a path, bytes in the file system's encoding, while the field shows CP949
+// text: what the field was last given and the path it stands for, so that a path the field
+// cannot show exactly is kept as it is unless the user types another.
+struct FolderShown {
+    std::string text;
+    std::string path;
+};
+FolderShown g_folder;
+
+std::string pathText(const std::string &path) {
+    char shown[1024] = "";
+    PathToText(path.c_str(), shown, sizeof shown);
+    return shown;
+}
+
+void showFolder(const std::string &path) {
+    const std::string text = pathText(path);
+    g_folder = {text, path};
+    SetCtrlVal(pPrefs, P_PREFS_DATA_FOLDER, text.c_str());
+}
+
+// The path the folder field stands for now, with surrounding blanks taken off what was typed.
+std::string folderInField() {
+    char value[1024] = "";
+    GetCtrlVal(pPrefs, P_PREFS_DATA_FOLDER, value, sizeof value);
+    if (g_folder.text == value)
+        return g_folder.path;
+    std::string text = value;
+    const size_t first = text.find_first_not_of(" \t");
+    const size_t last = text.find_last_not_of(" \t");
+    text = first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+    std::string path;
+    // Text that has no file-system form cannot name a folder: the file's rules refuse it.
+    return Text_Convert("UTF-8", "CP949", text, &path) ? path : "\x01";
+}
 
 struct Field {
     int control;
@@ -71,6 +110,7 @@ void fill(const HOURBOOK_PREFS &p) {
     SetCtrlVal(pPrefs, P_PREFS_END_OF_DAY, Prefs_Clock_Text(p.end_of_day).c_str());
     SetCtrlVal(pPrefs, P_PREFS_TRAY, p.tray_enabled);
     SetCtrlVal(pPrefs, P_PREFS_CLOSE_TO_TRAY, p.close_to_tray);
+    showFolder(p.data_folder);
 }
 
 // The window's fields read by the file's own rules, over the preferences the window does not
@@ -93,6 +133,18 @@ bool gather(HOURBOOK_PREFS *out, std::vector<std::string> *problems) {
     GetCtrlVal(pPrefs, P_PREFS_CLOSE_TO_TRAY, &close_to_tray);
     prefs.tray_enabled = tray != 0;
     prefs.close_to_tray = close_to_tray != 0;
+    // A folder other than the one in use becomes the data folder at once: it must be one the
+    // day files can go to now. The one in use is kept as it is, even while it is not there.
+    const std::string folder = folderInField();
+    std::string problem;
+    if (folder != hourbook_prefs.data_folder) {
+        if (!Prefs_Set(&prefs, "data", "folder", folder, &problem))
+            problems->push_back(problem);
+        else if (!(problem = Sync_Data_Folder_Problem(folder)).empty())
+            problems->push_back("[data] folder: " + problem + ": " + pathText(folder));
+        if (!problem.empty() && first_bad == 0)
+            first_bad = P_PREFS_DATA_FOLDER;
+    }
     if (first_bad != 0) {
         SetActiveCtrl(pPrefs, first_bad);
         return false;
@@ -126,6 +178,7 @@ void Register_Prefs_Callbacks(void) {
     RegisterPanelCallback("P_PrefsCB", P_PrefsCB);
     RegisterCtrlCallback("cmdPrefsSave", cmdPrefsSave);
     RegisterCtrlCallback("cmdPrefsCancel", cmdPrefsCancel);
+    RegisterCtrlCallback("cmdPrefsBrowse", cmdPrefsBrowse);
 }
 
 void mnuEPrefs(int, int, void *, int) {
@@ -161,15 +214,34 @@ int cmdPrefsSave(int, int, int event, void *, int, int) {
     }
     char path[300] = "";
     Prefs_Path(path, sizeof path);
+    const bool new_folder = prefs.data_folder != hourbook_prefs.data_folder;
     if (path[0] == '\0' || !Prefs_Save(path, prefs)) {
         showProblems({std::string(HOURBOOK_PREFS_FILE) + "을(를) 쓸 수 없어 저장하지 않았습니다."});
         return 0;
     }
+    if (new_folder)
+        Sync_Switch_Data_Folder(prefs.data_folder);
     showStatus();
     HidePanel(pPrefs);
     Period_Apply_Prefs();
     if (g_listener)
         g_listener();
+    return 0;
+}
+
+int cmdPrefsBrowse(int, int, int event, void *, int, int) {
+    if (event != EVENT_COMMIT)
+        return 0;
+    // The dialog starts in the folder the field names, else in the one in use.
+    std::string start = folderInField();
+    struct stat st;
+    if (start.empty() || stat(start.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        start = hourbook_ini_setting.project_dir;
+    char chosen[1024] = "";
+    if (DirSelectPopup(start.c_str(), "데이터 폴더를 고르세요", 1, 1, chosen, sizeof chosen) ==
+        VAL_DIRECTORY_SELECTED)
+        showFolder(chosen);
+    SetActiveCtrl(pPrefs, P_PREFS_DATA_FOLDER);
     return 0;
 }
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The preferences window (설정): the choices of Hourbook.conf as fields, what the file had
-// wrong, and saving them back. At start-up, a file that did not read whole is named once on
-// the main window.
+// wrong, and saving them back; a new data folder is checked and used from the save on. At
+// start-up, a file that did not read whole is named once on the main window.
 #pragma once
 
 // The preferences panel once it was shown, else 0.
@@ -22,5 +22,8 @@ void mnuEPrefs(int menuBar, int menuItem, void *callbackData, int panel);
 int P_PrefsCB(int panel, int event, void *callbackData, int eventData1, int eventData2);
 int cmdPrefsSave(int panel, int control, int event, void *callbackData, int eventData1,
                  int eventData2);
+// 찾아보기…: the folder dialog, its choice into the data folder field.
+int cmdPrefsBrowse(int panel, int control, int event, void *callbackData, int eventData1,
+                   int eventData2);
 int cmdPrefsCancel(int panel, int control, int event, void *callbackData, int eventData1,
                    int eventData2);

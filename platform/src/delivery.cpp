@@ -160,6 +160,10 @@ bool held() {
     return g_holds > 0;
 }
 
+bool keeping() {
+    return g_holds > 0 || !g_kept.empty();
+}
+
 void deliverCall(std::function<void()> fn) {
     if (keep(Pending{Pending::Call, 0, 0, 0, 0, 0, fn}))
         return;

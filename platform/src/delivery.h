@@ -22,6 +22,8 @@ public:
 
 // True while a hold is open.
 bool held();
+// True while an event raised now would be kept: a hold is open, or kept events still wait.
+bool keeping();
 // A desktop service's call into the program (a tray click, a notification's action, the
 // return from an absence): run now, or kept in order with the other events while they wait.
 void deliverCall(std::function<void()> fn);

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "delivery.h"
+#include "platform/platform.h"
 #include "registry.h"
 
 namespace {
@@ -37,20 +39,21 @@ QWidget *openEditor(QAbstractItemView *view, QModelIndex *index) {
     return nullptr;
 }
 
-void commitEditorOf(QAbstractItemView *view) {
+bool commitEditorOf(QAbstractItemView *view) {
     QModelIndex index;
     QPointer<QWidget> editor = openEditor(view, &index);
     if (editor.isNull())
-        return;
+        return false;
     QAbstractItemDelegate *delegate = view->itemDelegateForIndex(index);
     if (delegate == nullptr)
-        return;
+        return false;
     // The view listens to its delegates: commitData writes the editor's text into the model
     // (an unchanged text raises nothing), closeEditor ends the edit and gives the focus back
     // to the view; the view keeps a persistent editor open.
     emit delegate->commitData(editor.data());
     if (!editor.isNull())
         emit delegate->closeEditor(editor.data(), QAbstractItemDelegate::NoHint);
+    return true;
 }
 
 // Under Wayland, Qt 6.4's input context reaches for the seat's text input without looking
@@ -69,9 +72,9 @@ bool mayCompose() {
 
 namespace editcommit {
 
-void commitPendingEdits() {
+int commitPendingEdits() {
     if (!registry::guiReady())
-        return;
+        return 0;
     // Text still being composed (a Hangul syllable not yet finished) is part of what the user
     // typed; committing it puts it into the editor before the editor is read.
     if (QInputMethod *method = QGuiApplication::inputMethod(); method && mayCompose())
@@ -87,9 +90,19 @@ void commitPendingEdits() {
             if (auto *view = qobject_cast<QAbstractItemView *>(entry.second->widget.data()))
                 views.emplace_back(view);
     }
+    int committed = 0;
     for (const QPointer<QAbstractItemView> &view : views)
-        if (!view.isNull())
-            commitEditorOf(view.data());
+        if (!view.isNull() && commitEditorOf(view.data()))
+            ++committed;
+    return committed;
 }
 
 } // namespace editcommit
+
+int CommitOpenEdits(void) {
+    if (!registry::guiReady())
+        return UIE_NOT_INITIALISED;
+    const int committed = editcommit::commitPendingEdits();
+    // While events wait, the commit waits behind them: the record does not hold it yet.
+    return committed > 0 && delivery::keeping() ? 0 : 1;
+}

@@ -8,6 +8,7 @@ namespace editcommit {
 // Finishes the input method's composition, then commits the open cell editor of every item
 // view on every panel, as Enter would: the program receives the cell's EVENT_COMMIT (held
 // like any other event while events are held) before this returns, and the editor closes.
-void commitPendingEdits();
+// Returns how many editors were committed.
+int commitPendingEdits();
 
 } // namespace editcommit

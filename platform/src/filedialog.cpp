@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The file-selection popup. Paths come and go in the file system's own encoding; only the
-// title and the type list are CP949 texts.
+// The file- and folder-selection popups. Paths come and go in the file system's own encoding;
+// only the title and the type list are CP949 texts.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -96,6 +96,42 @@ std::string runDialog(const char *directory, const char *defaultName, const char
     }
 }
 
+// Shows Qt's own dialog in its folder mode until the user chooses a folder or, when allowed,
+// cancels. Returns the chosen folder, or an empty path for a cancel or a dialog whose window
+// went away.
+std::string runFolderDialog(const char *directory, const char *title, int allowCancel,
+                            int allowMakeDirectory) {
+    popups::Modal<QFileDialog> modal(nullptr, textcodec::fromCp949(title));
+    QFileDialog &dialog = *modal.get();
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    dialog.setOption(QFileDialog::ReadOnly, !allowMakeDirectory);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setDirectory(directory && *directory ? QFile::decodeName(directory)
+                                                : QDir::currentPath());
+    for (;;) {
+        if (!modal.exec())
+            return std::string();
+        if (modal->result() == QDialog::Accepted && !modal->selectedFiles().isEmpty())
+            return QFile::encodeName(modal->selectedFiles().first()).toStdString();
+        if (allowCancel)
+            return std::string();
+    }
+}
+
+// A bare name answered for a popup is taken in its start directory, as if typed into the
+// dialog.
+void inStartDirectory(const std::string &start, std::string *path) {
+    if (!path->empty() && (*path)[0] != '/' && !start.empty())
+        *path = start + (start.back() == '/' ? "" : "/") + *path;
+}
+
+bool isDirectory(const std::string &path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 } // namespace
 
 int FileSelectPopup(const char *defaultDirectory, const char *defaultFileName,
@@ -112,9 +148,7 @@ int FileSelectPopup(const char *defaultDirectory, const char *defaultFileName,
     std::string path;
     if (seam::takeAnswer(&path)) {
         call.answered = true;
-        // A bare name is taken in the start directory, as if typed into the dialog.
-        if (!path.empty() && path[0] != '/' && !call.text.empty())
-            path = call.text + (call.text.back() == '/' ? "" : "/") + path;
+        inStartDirectory(call.text, &path);
     } else if (!popups::neverWait() && registry::guiReady()) {
         path = runDialog(defaultDirectory, defaultFileName, fileTypeList, title, buttonLabel,
                          restrictDirectory, restrictExtension, allowCancel, allowMakeDirectory);
@@ -128,6 +162,36 @@ int FileSelectPopup(const char *defaultDirectory, const char *defaultFileName,
         result = UIE_OUT_OF_RANGE;
     } else {
         std::memcpy(pathOut, path.c_str(), path.size() + 1);
+    }
+    seam::recordPopup(call, path, result);
+    return result;
+}
+
+int DirSelectPopup(const char *defaultDirectory, const char *title, int allowCancel,
+                   int allowMakeDirectory, char *pathOut, int pathSize) {
+    if (!pathOut || pathSize <= 0)
+        return UIE_OUT_OF_RANGE;
+    pathOut[0] = '\0';
+
+    platform_test::PopupCall call = popups::record("folder", title, defaultDirectory);
+    std::string path;
+    if (seam::takeAnswer(&path)) {
+        call.answered = true;
+        inStartDirectory(call.text, &path);
+    } else if (!popups::neverWait() && registry::guiReady()) {
+        path = runFolderDialog(defaultDirectory, title, allowCancel, allowMakeDirectory);
+    }
+
+    int result = VAL_NO_DIRECTORY_SELECTED;
+    if (path.empty() || !isDirectory(path)) {
+        path.clear();
+    } else if (path.size() + 1 > static_cast<std::size_t>(pathSize)) {
+        // A cut path would name some other folder; better none at all.
+        path.clear();
+        result = UIE_OUT_OF_RANGE;
+    } else {
+        std::memcpy(pathOut, path.c_str(), path.size() + 1);
+        result = VAL_DIRECTORY_SELECTED;
     }
     seam::recordPopup(call, path, result);
     return result;

@@ -3,6 +3,7 @@
 // panels, a pinned clock, and a log of everything that happened, one line per event.
 #include "script.h"
 
+#include <QAbstractEventDispatcher>
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <QThread>
 #include <QTimer>
 #include <cctype>
+#include <climits>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -31,6 +33,17 @@ struct State {
     bool started = false;
     std::vector<QByteArray> lines;
     std::size_t next = 0; // index of the next line to run
+    // A waitfor under way: the control, the text it is to show and the line that asked.
+    struct Awaited {
+        bool on = false;
+        int resource = 0;
+        int control = 0;
+        int ms = 0;
+        QString text;
+        std::size_t line = 0;
+    } awaited;
+    QMetaObject::Connection idle; // looks again each time the event loop has nothing left to do
+    QTimer *deadline = nullptr;
 };
 
 State &state() {
@@ -99,6 +112,32 @@ int dump(int resource, int panel, int control) {
     return 0;
 }
 
+// Whether the control shows the awaited text (a table: in any cell); *now is what it shows.
+bool shows(const State::Awaited &w, QString *now) {
+    now->clear();
+    const int panel = panelOf(w.resource);
+    const registry::Control *c = panel ? registry::findControl(panel, w.control) : nullptr;
+    if (c == nullptr) {
+        *now = QStringLiteral("no such control");
+        return false;
+    }
+    if (c->kind != "table") {
+        *now = textcodec::fromCp949(platform_test::shownText(panel, w.control).c_str());
+        return *now == w.text;
+    }
+    int rows = 0;
+    int columns = 0;
+    GetNumTableRows(panel, w.control, &rows);
+    GetNumTableColumns(panel, w.control, &columns);
+    *now = QStringLiteral("a table of %1 rows without it").arg(rows);
+    const std::string wanted = script::field(w.text);
+    for (int row = 1; row <= rows; ++row)
+        for (int column = 1; column <= columns; ++column)
+            if (cellField(panel, w.control, column, row) == wanted)
+                return true;
+    return false;
+}
+
 // Splits off the first n words; the rest of the line (trimmed) goes to *rest.
 QList<QByteArray> words(const QByteArray &line, int n, QByteArray *rest) {
     QList<QByteArray> out;
@@ -137,6 +176,23 @@ struct Command {
     Handler run;
 };
 
+// A handler's answer when the next command waits for the program instead of for a time.
+constexpr int kAwaits = INT_MAX;
+
+int waitFor(const Args &args, std::string *why) {
+    if (args.n[2] <= 0) {
+        *why = "bad waitfor, expected a timeout in milliseconds";
+        return -1;
+    }
+    State::Awaited &w = state().awaited;
+    w.resource = args.n[0];
+    w.control = args.n[1];
+    w.ms = args.n[2];
+    w.text = QString::fromUtf8(args.text);
+    QString now;
+    return shows(w, &now) ? 0 : kAwaits;
+}
+
 int setClock(const Args &args, std::string *why) {
     if (args.text == "system") {
         platform_test::useSystemClock();
@@ -168,6 +224,10 @@ constexpr Command kCommands[] = {
              *why = "bad wait, expected milliseconds";
          return a.n[0];
      }},
+    // Waits until a control shows a text (a table: a cell does), at most the milliseconds
+    // given: the script goes on the moment the program shows it, or logs an error when it
+    // never did. The panel need not be there yet.
+    {"waitfor", 3, Text::Required, false, waitFor},
     {"click", 2, Text::None, true,
      [](const Args &a, std::string *) { return platform_test::clickButton(a.panel, a.n[1]); }},
     {"menu", 1, Text::Required, true,
@@ -267,6 +327,57 @@ bool userCouldAct() {
     return QThread::currentThread()->loopLevel() == 1 && !registry::inCallback();
 }
 
+void stopAwaiting() {
+    State &s = state();
+    s.awaited.on = false;
+    QObject::disconnect(s.idle);
+    if (s.deadline != nullptr)
+        s.deadline->stop();
+}
+
+// Every change the program makes to what it shows comes from an event; once the loop has
+// handled all there were, the control is looked at again.
+void lookAgain() {
+    State &s = state();
+    QString now;
+    if (!s.awaited.on || !userCouldAct() || !shows(s.awaited, &now))
+        return;
+    stopAwaiting();
+    later(0);
+}
+
+void awaitedInVain() {
+    State &s = state();
+    if (!s.awaited.on)
+        return;
+    QString now;
+    if (shows(s.awaited, &now)) {
+        stopAwaiting();
+        later(0);
+        return;
+    }
+    stopAwaiting();
+    error(s.awaited.line, "waited " + std::to_string(s.awaited.ms) + " ms in vain for " +
+                              std::to_string(s.awaited.resource) + " " +
+                              std::to_string(s.awaited.control) + " to show " +
+                              script::field(s.awaited.text) + "; it shows " + script::field(now));
+    later(0);
+}
+
+void await(std::size_t line) {
+    State &s = state();
+    s.awaited.on = true;
+    s.awaited.line = line;
+    if (s.deadline == nullptr) {
+        s.deadline = new QTimer(QCoreApplication::instance());
+        s.deadline->setSingleShot(true);
+        QObject::connect(s.deadline, &QTimer::timeout, awaitedInVain);
+    }
+    s.deadline->start(s.awaited.ms);
+    s.idle = QObject::connect(QAbstractEventDispatcher::instance(),
+                              &QAbstractEventDispatcher::aboutToBlock, lookAgain);
+}
+
 void step() {
     State &s = state();
     if (!userCouldAct()) {
@@ -285,7 +396,10 @@ void step() {
         if (skipped(line))
             continue;
         const int wait = execute(line, number);
-        later(wait > 0 ? wait : 0);
+        if (wait == kAwaits)
+            await(number);
+        else
+            later(wait > 0 ? wait : 0);
         return;
     }
     script::log("script\tend");

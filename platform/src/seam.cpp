@@ -51,7 +51,7 @@ bool takeAnswer(std::string *answer) {
 
 void recordPopup(const platform_test::PopupCall &call, const std::string &answer, int result) {
     g_calls.push_back(call);
-    const bool file = call.kind == "file";
+    const bool file = call.kind == "file" || call.kind == "folder";
     const QString shownText =
         file ? QFile::decodeName(call.text.c_str()) : textcodec::fromCp949(call.text.c_str());
     const QString shownAnswer =

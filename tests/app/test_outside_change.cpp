@@ -3,6 +3,9 @@
 // elsewhere and offers the merge first, a change seen with nothing unsaved is read again, a
 // sync tool's conflict copy is offered and kept in recovery/ once merged; what a merge takes
 // in is never deleted.
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QTableWidget>
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
@@ -211,6 +214,57 @@ TEST_F(OutsideChange, TheWatcherSeesAnotherDevicesSaveAndAConflictCopyArriving) 
         10000));
 }
 
+// A cell still being typed in when another device's save arrives is the user's latest change,
+// not yet in the record: the watcher's reload must neither drop it nor close it unseen. It joins
+// the record as an unsaved change, and the merge is offered instead.
+TEST_F(OutsideChange, ACellBeingTypedWhenTheFileChangesIsKeptAndTheMergeOffered) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(platform_test::panelWidget(panelHandle)));
+    auto *table =
+        qobject_cast<QTableWidget *>(platform_test::controlWidget(panelHandle, PANEL_TABLE));
+    ASSERT_NE(table, nullptr);
+    ASSERT_GE(platform_test::clickTableCell(panelHandle, PANEL_TABLE, MakePoint(5, 1)), 0);
+    QTest::keyClicks(table, "mine, ");
+    QInputMethodEvent word(QString(), {});
+    word.setCommitString(QString::fromUtf8(u8"회의"));
+    QApplication::sendEvent(QGuiApplication::focusObject(), &word);
+    ASSERT_NE(table->indexWidget(table->model()->index(0, 4)), nullptr) << "still being typed";
+    ASSERT_EQ(modified(), 0);
+
+    const std::string elsewhere = header(10, 2004, 5, 5, 2) + kMine + kTheirs;
+    platform_test::queueAnswers({"1"});
+    writeElsewhere(elsewhere);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return choices() == 1; }, 10000)) << "no merge offered";
+    const std::string view = popupsOf("choice")[0].text;
+    EXPECT_NE(view.find("mine, 회의"), std::string::npos) << view;
+    std::vector<std::string> got = summaries();
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, (std::vector<std::string>{"mine", "mine, 회의", "theirs"}))
+        << "what was typed, the file's version of that item and the other device's item";
+    EXPECT_EQ(modified(), 1);
+    EXPECT_EQ(table->indexWidget(table->model()->index(0, 4)), nullptr) << "the edit was ended";
+    EXPECT_TRUE(testfiles::readAll(dayFile()) == elsewhere) << "nothing written";
+    EXPECT_EQ(platform_test::shownText(panelHandle, PANEL_SYNC_NOTE), "");
+}
+
+// An editor opened and left as it was holds no change: the day is read again as with none open.
+TEST_F(OutsideChange, AnEditorOpenedWithoutAChangeLetsTheDayBeReadAgain) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(platform_test::panelWidget(panelHandle)));
+    auto *table =
+        qobject_cast<QTableWidget *>(platform_test::controlWidget(panelHandle, PANEL_TABLE));
+    ASSERT_NE(table, nullptr);
+    ASSERT_GE(platform_test::clickTableCell(panelHandle, PANEL_TABLE, MakePoint(5, 1)), 0);
+    QTest::keyClick(table, Qt::Key_F2);
+    ASSERT_NE(table->indexWidget(table->model()->index(0, 4)), nullptr);
+
+    writeElsewhere(header(10, 2004, 5, 5, 2) + kMine + kTheirs);
+    ASSERT_TRUE(QTest::qWaitFor([] { return hourbook_data.count == 2; }, 10000));
+    EXPECT_EQ(summaries(), (std::vector<std::string>{"mine", "theirs"}));
+    EXPECT_EQ(cell(5, 2), "theirs");
+    EXPECT_EQ(modified(), 0);
+    EXPECT_TRUE(popups().empty());
+    EXPECT_EQ(table->indexWidget(table->model()->index(0, 4)), nullptr);
+}
+
 TEST_F(OutsideChange, WithUnsavedChangesTheMergeIsOfferedOncePerVersion) {
     addMine(13, "later");
     writeElsewhere(header(10, 2004, 5, 5, 2) + kMine + kTheirs);
@@ -315,6 +369,20 @@ TEST_F(DataFolder, AChosenFolderThatIsNotThereIsNotMadeAndTheWindowSaysSo) {
     EXPECT_FALSE(testfiles::exists(gone));
     EXPECT_EQ(platform_test::shownText(panelHandle, PANEL_SYNC_NOTE),
               "데이터 폴더가 없어 기본 폴더를 씁니다: " + gone);
+}
+
+// At start-up too, a chosen folder another user could write into is not where the day files
+// go.
+TEST_F(DataFolder, AChosenFolderOthersMayWriteIntoIsNotUsedAndTheWindowSaysSo) {
+    const std::string open = file("open-to-all-days");
+    ASSERT_EQ(mkdir(open.c_str(), 0700), 0);
+    ASSERT_EQ(chmod(open.c_str(), 0777), 0);
+    hourbook_prefs.data_folder = open;
+    startUp();
+    EXPECT_EQ(std::string(hourbook_ini_setting.DataFilenameFullPath), file("HB_20040505.dat"));
+    EXPECT_EQ(platform_test::shownText(panelHandle, PANEL_SYNC_NOTE),
+              "데이터 폴더를 쓰지 않고 기본 폴더를 씁니다 (다른 사용자도 쓸 수 있는 폴더입니다): " +
+                  open);
 }
 
 } // namespace

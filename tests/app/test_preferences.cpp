@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The preferences file Hourbook.conf: every shape a hand-edited or damaged file takes is read
 // value by value over the defaults, named, and never stops the start; writing it back keeps
-// what a person wrote; the 설정 window shows, checks and saves the values.
+// what a person wrote; the 설정 window shows, checks and saves the values, the data folder
+// among them.
 #include <QCoreApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -9,9 +10,11 @@
 #include <QTest>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "Hourbook_Prefs.h"
+#include "Hourbook_State.h"
 #include "Hourbook_p_Prefs.h"
 #include "support/app_fixture.h"
 #include "support/program_run.h"
@@ -428,6 +431,137 @@ TEST_F(PrefsWindow, SavesWhatReadsAndRefusesWhatDoesNot) {
     std::vector<PREFS_PROBLEM> problems;
     EXPECT_TRUE(Prefs_Parse(written, &problems) == hourbook_prefs);
     EXPECT_TRUE(problems.empty());
+}
+
+class DataFolderWindow : public PrefsWindow {
+protected:
+    void SetUp() override {
+        PrefsWindow::SetUp();
+        // A program folder of each case's own: the test program's is shared by every case.
+        static int cases = 0;
+        dir = file("data-folder-" + std::to_string(++cases));
+        ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
+        platform_test::setProjectDir(dir);
+        hourbook_prefs = Prefs_Defaults();
+        synced = file("synced-days");
+        ASSERT_EQ(mkdir(synced.c_str(), 0700), 0);
+        startUp();
+        usual = hourbook_ini_setting.project_dir;
+    }
+    void TearDown() override {
+        hourbook_prefs = Prefs_Defaults();
+        PrefsWindow::TearDown();
+    }
+    static std::string shownDay() { return hourbook_ini_setting.DataFilenameFullPath; }
+    void addAndSave(const char *summary) {
+        addItem(9 * 3600, 10 * 3600, "업무", "", summary);
+        Record_Changed();
+        choose("mnuFSave");
+        ASSERT_EQ(hourbook_ini_setting.g_modified, 0);
+    }
+    std::string synced;
+    std::string usual;
+};
+
+// Chosen with 찾아보기… and saved, the folder is the program's from then on: the next day shown
+// and its save go there and Hourbook.conf holds it. The day on the window stays with the file it
+// was read from; emptied again, the usual folder serves.
+TEST_F(DataFolderWindow, AFolderChosenInTheWindowIsWhereTheNextDaysGo) {
+    addItem(8 * 3600, 9 * 3600, "업무", "", "before");
+    Record_Changed();
+    choose("mnuEPrefs");
+    ASSERT_GT(pPrefs, 0);
+    EXPECT_EQ(platform_test::shownText(pPrefs, P_PREFS_DATA_FOLDER), "");
+    platform_test::queueAnswers({synced});
+    EXPECT_EQ(platform_test::clickButton(pPrefs, P_PREFS_DATA_FOLDER_BROWSE), 0);
+    ASSERT_EQ(popupsOf("folder").size(), 1u);
+    EXPECT_EQ(popupsOf("folder")[0].text, usual) << "the dialog starts in the folder in use";
+    EXPECT_EQ(platform_test::shownText(pPrefs, P_PREFS_DATA_FOLDER), synced);
+    EXPECT_EQ(platform_test::clickButton(pPrefs, P_PREFS_SAVE), 0);
+
+    EXPECT_EQ(hourbook_prefs.data_folder, synced);
+    const std::string conf = testfiles::readAll(file("Hourbook.conf"));
+    EXPECT_NE(conf.find("[data]\nfolder=" + synced + "\n"), std::string::npos) << conf;
+    int visible = 1;
+    GetPanelAttribute(pPrefs, ATTR_VISIBLE, &visible);
+    EXPECT_EQ(visible, 0);
+
+    // The shown day, unsaved, still belongs to its own file, and the window says so.
+    EXPECT_EQ(shownDay(), usual + "/HB_20040505.dat");
+    EXPECT_NE(platform_test::shownText(panelHandle, PANEL_SYNC_NOTE)
+                  .find("보이는 날은 원래 폴더에 저장됩니다"),
+              std::string::npos);
+    choose("mnuFSave");
+    EXPECT_TRUE(testfiles::exists(usual + "/HB_20040505.dat"));
+    EXPECT_FALSE(testfiles::exists(synced + "/HB_20040505.dat"));
+
+    // The days around it, and a new day, come from the chosen folder.
+    choose("mnuGNextDay");
+    EXPECT_EQ(shownDay(), synced + "/HB_20040506.dat");
+    EXPECT_EQ(platform_test::shownText(panelHandle, PANEL_SYNC_NOTE), "");
+    choose("mnuFNew");
+    EXPECT_EQ(shownDay(), synced + "/HB_20040505.dat");
+    addAndSave("after");
+    EXPECT_TRUE(testfiles::exists(synced + "/HB_20040505.dat"));
+    EXPECT_TRUE(testfiles::exists(synced + "/HB_20040505.txt"));
+
+    // Emptied: the usual rules again.
+    choose("mnuEPrefs");
+    typeInto(P_PREFS_DATA_FOLDER, "");
+    EXPECT_EQ(platform_test::clickButton(pPrefs, P_PREFS_SAVE), 0);
+    EXPECT_EQ(hourbook_prefs.data_folder, "");
+    EXPECT_EQ(std::string(hourbook_ini_setting.project_dir), usual);
+    choose("mnuGNextDay");
+    EXPECT_EQ(shownDay(), usual + "/HB_20040506.dat");
+}
+
+// A folder the day files cannot go to is refused with the reason; nothing changes.
+TEST_F(DataFolderWindow, AFolderTheDaysCannotGoToIsRefusedAndNothingChanges) {
+    testfiles::writeAll(file("plain.txt"), "text");
+    const std::string open = file("open-to-all");
+    ASSERT_EQ(mkdir(open.c_str(), 0700), 0);
+    ASSERT_EQ(chmod(open.c_str(), 0777), 0);
+    const std::string locked = file("read-only");
+    ASSERT_EQ(mkdir(locked.c_str(), 0500), 0);
+    // A folder whose own path fits the preferences but whose day files' would not.
+    const std::string deep = file(std::string(250 - dir.size(), 'd'));
+    ASSERT_EQ(mkdir(deep.c_str(), 0700), 0);
+    struct Case {
+        std::string folder;
+        std::string reason;
+    };
+    std::vector<Case> cases = {
+        {file("nowhere"), "없는 폴더입니다"},
+        {file("plain.txt"), "폴더가 아닙니다"},
+        {"synced-days", "/로 시작하는 폴더 경로여야 합니다"},
+        {open, "다른 사용자도 쓸 수 있는 폴더입니다"},
+        {deep, "경로가 너무 깁니다"},
+    };
+    // Whoever may write anywhere cannot be refused a folder for its rights.
+    if (geteuid() != 0)
+        cases.push_back({locked, "파일을 쓸 수 없는 폴더입니다"});
+    const std::string before = "# mine\n[idle]\nminutes=20\n";
+    testfiles::writeAll(file("Hourbook.conf"), before);
+    Prefs_At_Start();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.folder);
+        choose("mnuEPrefs");
+        typeInto(P_PREFS_DATA_FOLDER, QString::fromStdString(c.folder));
+        EXPECT_EQ(platform_test::clickButton(pPrefs, P_PREFS_SAVE), 0);
+        const std::string shown = problemsShown();
+        EXPECT_EQ(shown.rfind("저장하지 않았습니다.", 0), 0u) << shown;
+        EXPECT_NE(shown.find(c.reason), std::string::npos) << shown;
+        int visible = 0;
+        GetPanelAttribute(pPrefs, ATTR_VISIBLE, &visible);
+        EXPECT_EQ(visible, 1) << "the window stays for the value to be mended";
+        EXPECT_EQ(testfiles::readAll(file("Hourbook.conf")), before);
+        EXPECT_EQ(hourbook_prefs.data_folder, "");
+        EXPECT_EQ(hourbook_prefs.idle_minutes, 20);
+        EXPECT_EQ(std::string(hourbook_ini_setting.project_dir), usual);
+        choose("mnuFNew");
+        EXPECT_EQ(shownDay(), usual + "/HB_20040505.dat");
+        ASSERT_EQ(platform_test::clickButton(pPrefs, P_PREFS_CANCEL), 0);
+    }
 }
 
 // The built program, started over each kind of broken preferences file, comes up and ends

@@ -26,6 +26,9 @@ SUMMARY = sys.argv[1]
 HOURBOOK = sys.argv[2]  # the program built with its test seams
 DEADLINE = time.monotonic() + 110
 DAY = "HB_20261217.dat"
+# What the window shows once it read the day again, and while the day has one conflict copy.
+RELOADED = "다른 곳에서 바뀐 내용을 불러왔습니다 09:05"
+ONE_CONFLICT = "충돌한 사본 1개 ―"
 
 
 def skip(reason):
@@ -203,6 +206,15 @@ def start_hourbook(home, name, script):
         os.path.join(home, name + ".log")
 
 
+def started(program, log, what):
+    """Waits until the copy's event loop runs: its day is shown and watched from then on."""
+    def running():
+        if program.poll() is not None:
+            fail("%s ended at start with %d" % (what, program.returncode))
+        return "script\tstart" in (read(log) or b"").decode("utf-8", "replace")
+    wait_for(what + " to start", running, 30)
+
+
 def finish(program, log, what):
     try:
         program.wait(timeout=max(1, DEADLINE - time.monotonic()))
@@ -212,6 +224,10 @@ def finish(program, log, what):
     text = (read(log) or b"").decode("utf-8", "replace")
     if program.returncode != 0:
         fail("%s ended with %d: %s" % (what, program.returncode, text[-600:]))
+    # A waitfor that waited in vain, or a command that failed, is logged as an error.
+    errors = [line for line in text.splitlines() if line.startswith("error\t")]
+    if errors:
+        fail("%s: %s\n%s" % (what, "; ".join(errors), text[-800:]))
     return text
 
 
@@ -247,18 +263,21 @@ def main():
 
         # (1) Hourbook on A saves a new item; Hourbook on B, showing the same day, shows it
         # without a question.
+        # B goes on the moment it says it read the day again; A saves once B watches the day.
         home_a, home_b = install_hourbook(work, a), install_hourbook(work, b)
         program_b, log_b = start_hourbook(
-            home_b, "shows", "wait 12000\ndump 2 5\ndump 2 52\nclose 2\n")
+            home_b, "shows", "waitfor 2 52 %d %s\ndump 2 5\ndump 2 52\nclose 2\n" %
+            (int(max(1, DEADLINE - time.monotonic() - 20) * 1000), RELOADED))
+        started(program_b, log_b, "Hourbook on the laptop side")
         program_a, log_a = start_hourbook(
             home_a, "saves",
-            "wait 1500\nclick 2 6\ntype 2 5 5 1 from the office\nmenu 2 mnuFSave\nclose 2\n")
+            "click 2 6\ntype 2 5 5 1 from the office\nmenu 2 mnuFSave\nclose 2\n")
         saved_log = finish(program_a, log_a, "Hourbook on the office side")
         seen = finish(program_b, log_b, "Hourbook on the laptop side")
         if "from the office" not in seen:
             fail("the laptop's Hourbook did not show the office's item: " + seen[-800:] +
                  "\n--- office:\n" + saved_log[-800:])
-        if "다른 곳에서 바뀐 내용을 불러왔습니다 09:05" not in seen:
+        if "dump\t2\t52\t" + RELOADED not in seen.splitlines():
             fail("the laptop's Hourbook did not say it read the day again: " + seen[-800:])
         if "popup" in seen:
             fail("the laptop's Hourbook asked something: " + seen[-800:])
@@ -309,10 +328,10 @@ def main():
         # That side's Hourbook shows the copy; 합치기 and a save keep every item of both.
         home = home_a if device is a else home_b
         program, merge_log = start_hourbook(
-            home, "merges", "wait 1500\ndump 2 50\nanswer 1\nclick 2 51\nmenu 2 mnuFSave\n"
-            "close 2\n")
+            home, "merges", "waitfor 2 50 10000 %s\ndump 2 50\nanswer 1\nclick 2 51\n"
+            "menu 2 mnuFSave\nclose 2\n" % ONE_CONFLICT)
         merged = finish(program, merge_log, "Hourbook merging the conflict copy")
-        if "충돌한 사본 1개" not in merged:
+        if "dump\t2\t50\t" + ONE_CONFLICT not in merged.splitlines():
             fail("Hourbook did not show the conflict copy: " + merged[-800:])
         day = read(os.path.join(device.folder, DAY)) or b""
         for kept in (mine, office, laptop):

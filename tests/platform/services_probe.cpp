@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // A small program on the platform for tests that need a second process: it guards against a
 // second copy the way the toolbox's QS_Check_DualAppInstance does, then shows one panel whose
-// callbacks report what they saw in its status label (control 2).
+// callbacks report what they saw in its status label (control 2). Its 나중에 button (control 7)
+// has the label say "later" a moment afterwards, through a timer (control 8), for a script
+// that must wait for what the program shows.
 //   hb_services_probe <resource file>
 // Prints "ready" once the panel is shown and the event loop is about to run.
 #include <cstdio>
@@ -12,7 +14,7 @@
 
 namespace {
 
-enum { STATUS = 2, TABLE = 4 };
+enum { STATUS = 2, TABLE = 4, LATER_TIMER = 8 };
 
 void status(int panel, const char *text) {
     SetCtrlVal(panel, STATUS, text);
@@ -64,6 +66,20 @@ int probeTick(int panel, int, int event, void *, int, int) {
     return 0;
 }
 
+int probeLater(int panel, int, int event, void *, int, int) {
+    if (event == EVENT_COMMIT)
+        SetCtrlAttribute(panel, LATER_TIMER, ATTR_ENABLED, 1);
+    return 0;
+}
+
+int probeLaterTick(int panel, int control, int event, void *, int, int) {
+    if (event != EVENT_TIMER_TICK)
+        return 0;
+    SetCtrlAttribute(panel, control, ATTR_ENABLED, 0);
+    status(panel, "later");
+    return 0;
+}
+
 void probeMenu(int, int, void *, int panel) {
     MessagePopup("알림", "메뉴를 골랐습니다.");
     status(panel, "menu");
@@ -76,6 +92,8 @@ int main(int argc, char **argv) {
     RegisterCtrlCallback("probeAsk", probeAsk);
     RegisterCtrlCallback("probeTable", probeTable);
     RegisterCtrlCallback("probeTick", probeTick);
+    RegisterCtrlCallback("probeLater", probeLater);
+    RegisterCtrlCallback("probeLaterTick", probeLaterTick);
     RegisterMenuCallback("probeMenu", probeMenu);
     if (!InitCVIRTE(nullptr, argv, nullptr))
         return -1;

@@ -1,17 +1,20 @@
 // SPDX-License-Identifier: MIT
-// Message, confirmation and file-selection popups: what they record, the answers they take,
-// and the real dialogs a person would see. Compiled with CP949 narrow literals, as callers are.
+// Message, confirmation, file- and folder-selection popups: what they record, the answers they
+// take, and the real dialogs a person would see. Compiled with CP949 narrow literals, as callers
+// are.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 
 #include "platform/platform.h"
 #include "platform/testing.h"
@@ -243,6 +246,73 @@ TEST_F(FileSelect, RealDialogOpensAnExistingFileOrIsCancelled) {
 
     seen = whenModal<QFileDialog>([](QFileDialog *dialog) { dialog->reject(); });
     EXPECT_EQ(select(VAL_LOAD_BUTTON, path, sizeof path), VAL_NO_FILE_SELECTED);
+    EXPECT_TRUE(*seen);
+    EXPECT_STREQ(path, "");
+}
+
+// The folder dialog takes folders only: a file, a name that is not there and a cancel are no
+// choice; a bare name is taken in the start directory.
+TEST_F(FileSelect, FolderResultsForCancelFolderFileAndMissing) {
+    ASSERT_EQ(mkdir((dir + "/synced").c_str(), 0700), 0);
+    platform_test::queueAnswers({"", dir + "/synced", "synced", existing, dir + "/gone"});
+    const struct {
+        int result;
+        std::string path;
+    } expected[] = {
+        {VAL_NO_DIRECTORY_SELECTED, ""},
+        {VAL_DIRECTORY_SELECTED, dir + "/synced"},
+        {VAL_DIRECTORY_SELECTED, dir + "/synced"},
+        {VAL_NO_DIRECTORY_SELECTED, ""},
+        {VAL_NO_DIRECTORY_SELECTED, ""},
+        {VAL_NO_DIRECTORY_SELECTED, ""}, // nothing queued any more: cancelled, without waiting
+    };
+    for (const auto &e : expected) {
+        char path[1024] = "stale";
+        EXPECT_EQ(DirSelectPopup(dir.c_str(), "데이터 폴더", 1, 1, path, sizeof path), e.result)
+            << e.path;
+        EXPECT_EQ(std::string(path), e.path);
+    }
+    const std::vector<PopupCall> calls = platform_test::popupCalls();
+    ASSERT_EQ(calls.size(), 6u);
+    EXPECT_EQ(calls[1].kind, "folder");
+    EXPECT_EQ(calls[1].title, "데이터 폴더");
+    EXPECT_EQ(calls[1].text, dir);
+    EXPECT_TRUE(calls[4].answered);
+    EXPECT_FALSE(calls[5].answered);
+
+    // A folder whose path does not fit is refused whole.
+    const std::string folder = dir + "/synced";
+    char path[1024];
+    std::memset(path, 'X', sizeof path);
+    platform_test::queueAnswers({folder});
+    EXPECT_EQ(
+        DirSelectPopup(dir.c_str(), "데이터 폴더", 1, 1, path, static_cast<int>(folder.size())),
+        UIE_OUT_OF_RANGE);
+    EXPECT_STREQ(path, "");
+    EXPECT_EQ(path[1], 'X');
+}
+
+TEST_F(FileSelect, RealFolderDialogShowsFoldersAndChoosesOneOrIsCancelled) {
+    ASSERT_EQ(mkdir((dir + "/chosen").c_str(), 0700), 0);
+    platform_test::setAutoAnswer(false);
+    auto seen = whenModal<QFileDialog>([&](QFileDialog *dialog) {
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral(u"데이터 폴더"));
+        EXPECT_EQ(dialog->fileMode(), QFileDialog::Directory);
+        EXPECT_TRUE(dialog->testOption(QFileDialog::ShowDirsOnly));
+        EXPECT_FALSE(dialog->testOption(QFileDialog::ReadOnly)) << "a new folder may be made";
+        EXPECT_EQ(dialog->directory().absolutePath(), QString::fromStdString(dir));
+        dialog->selectFile(QString::fromStdString(dir + "/chosen"));
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    char path[1024];
+    EXPECT_EQ(DirSelectPopup(dir.c_str(), "데이터 폴더", 1, 1, path, sizeof path),
+              VAL_DIRECTORY_SELECTED);
+    EXPECT_TRUE(*seen);
+    EXPECT_EQ(std::string(path), dir + "/chosen");
+
+    seen = whenModal<QFileDialog>([](QFileDialog *dialog) { dialog->reject(); });
+    EXPECT_EQ(DirSelectPopup(dir.c_str(), "데이터 폴더", 1, 1, path, sizeof path),
+              VAL_NO_DIRECTORY_SELECTED);
     EXPECT_TRUE(*seen);
     EXPECT_STREQ(path, "");
 }

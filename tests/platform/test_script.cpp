@@ -98,4 +98,45 @@ TEST(Script, DrivesTheProgramAndLogsEveryPopupAndAction) {
     EXPECT_EQ(program.log(), expected);
 }
 
+// waitfor goes on the moment the program shows the text, however long that takes (here a timer
+// sets it a moment after the click); one that never comes is an error in the log that says what
+// was shown instead, and the script goes on.
+TEST(Script, WaitsForWhatTheProgramShows) {
+    const std::string script = "click 1 7\n"
+                               "waitfor 1 2 30000 later\n"
+                               "dump 1 2\n"
+                               "type 1 4 2 2 기록\n"
+                               "waitfor 1 4 30000 기록\n"
+                               "waitfor 1 2 200 never\n"
+                               "waitfor 9 2 200 never\n"
+                               "waitfor 1 2 0 later\n"
+                               "close 1\n";
+    Probe program("waitfor", script, probe::uniqueKey("waitfor"));
+    program.start();
+    ASSERT_TRUE(program.process.waitForFinished(probe::kTimeoutMs));
+    EXPECT_EQ(program.process.exitCode(), 0);
+
+    std::vector<std::string> log;
+    for (const std::string &line : program.log())
+        if (line.rfind("tick\t", 0) != 0) // the timer's tick, at whatever moment it came
+            log.push_back(line);
+    const std::vector<std::string> expected = {
+        "script\tstart",
+        "action\tclick 1 7",
+        "action\twaitfor 1 2 30000 later",
+        "action\tdump 1 2",
+        "dump\t1\t2\tlater",
+        "action\ttype 1 4 2 2 기록",
+        "action\twaitfor 1 4 30000 기록",
+        "action\twaitfor 1 2 200 never",
+        "error\t6\twaited 200 ms in vain for 1 2 to show never; it shows cell 2,2: 기록",
+        "action\twaitfor 9 2 200 never",
+        "error\t7\twaited 200 ms in vain for 9 2 to show never; it shows no such control",
+        "action\twaitfor 1 2 0 later",
+        "error\t8\tbad waitfor, expected a timeout in milliseconds",
+        "action\tclose 1",
+    };
+    EXPECT_EQ(log, expected);
+}
+
 } // namespace

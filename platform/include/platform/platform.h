@@ -86,13 +86,15 @@ enum {
     VAL_DATA_DOUBLE = 4,
 };
 
-// File-selection popup buttons and results.
+// File- and folder-selection popup buttons and results.
 enum {
     VAL_SAVE_BUTTON = 1,
     VAL_LOAD_BUTTON = 3,
     VAL_NO_FILE_SELECTED = 0,
     VAL_EXISTING_FILE_SELECTED = 1,
     VAL_NEW_FILE_SELECTED = 2,
+    VAL_NO_DIRECTORY_SELECTED = 0,
+    VAL_DIRECTORY_SELECTED = 1,
 };
 
 struct Point {
@@ -142,6 +144,13 @@ PLATFORM_API int RunUserInterface(void);
 // Ends the innermost RunUserInterface with code, after committing a cell edit still open;
 // asked for while none runs, it ends the next one at once.
 PLATFORM_API int QuitUserInterface(int code);
+// Commits an edit still open in a table cell, and text still being composed, as Enter would,
+// for a program about to act on something that did not come from the user (a file changed on
+// disk) and must first have what the user typed. 1 when the program has heard every such
+// commit (or there was none); 0 when events are being kept (a popup waits, or earlier events
+// still wait to be delivered) and a commit waits among them; UIE_NOT_INITIALISED before
+// InitCVIRTE.
+PLATFORM_API int CommitOpenEdits(void);
 // Paints what is pending; no user input is handled and no callback runs. Events that arise
 // meanwhile (a close, a resize, a cell commit, timer ticks) are kept and reach the program in
 // order once the caller has returned to the event loop; a timer's ticks count as one.
@@ -329,6 +338,13 @@ PLATFORM_API int FileSelectPopup(const char *defaultDirectory, const char *defau
                                  const char *fileTypeList, const char *title, int buttonLabel,
                                  int restrictDirectory, int restrictExtension, int allowCancel,
                                  int allowMakeDirectory, char *pathOut, int pathSize);
+// The folder dialog, starting in defaultDirectory (null or "": the working directory), showing
+// folders only; allowCancel 0 asks again after a cancel; allowMakeDirectory offers a new
+// folder. Returns VAL_DIRECTORY_SELECTED with the chosen folder's path in pathOut,
+// VAL_NO_DIRECTORY_SELECTED (cancelled, or what was chosen is no folder; pathOut ""), or
+// UIE_OUT_OF_RANGE when the path does not fit pathSize (pathOut "").
+PLATFORM_API int DirSelectPopup(const char *defaultDirectory, const char *title, int allowCancel,
+                                int allowMakeDirectory, char *pathOut, int pathSize);
 
 // Folders for the program's files, without a trailing separator. An installed program (its
 // folder cannot be written, or its data sits in ../share/hourbook/) keeps the user's files

@@ -30,9 +30,9 @@ PLATFORM_API void setLocalTimeFails(bool on);
 // --- Popups ------------------------------------------------------------------------------
 // Every popup is recorded; while answers are queued, popups take them instead of waiting.
 struct PopupCall {
-    std::string kind;      // "message", "confirm", "save", "choice" or "file"
+    std::string kind;      // "message", "confirm", "save", "choice", "file" or "folder"
     std::string title;     // as passed (CP949)
-    std::string text;      // message/confirm text; for "file": the default directory
+    std::string text;      // message/confirm text; for "file", "folder": the default directory
     int button = 0;        // file popups: the button code
     bool answered = false; // false: no answer was queued, the default was taken
 };
@@ -43,8 +43,8 @@ PLATFORM_API void queueAnswers(const std::vector<std::string> &answers);
 PLATFORM_API std::vector<PopupCall> popupCalls();
 PLATFORM_API void clearPopupCalls();
 // While no answer is queued, popups are recorded and take their default (message: acknowledged,
-// confirm: no, save question: cancel, file: cancelled) instead of waiting; on by default in
-// tests.
+// confirm: no, save question: cancel, file and folder: cancelled) instead of waiting; on by default
+// in tests.
 PLATFORM_API void setAutoAnswer(bool on);
 
 // --- Places ------------------------------------------------------------------------------
