@@ -47,7 +47,7 @@ grep -qx './shlibs' <<<"$control_files" || fail "no shlibs for libQS_Toolbox"
 
 contents=$(dpkg-deb --contents "$main")
 echo "$contents"
-for path in ./usr/bin/Hourbook ./usr/lib/hourbook/libhbplatform.so \
+for path in ./usr/bin/Hourbook ./usr/lib/hourbook/libhbplatform.so ./usr/lib/hourbook/libhbcharts.so \
             ./usr/lib/libQS_Toolbox.so.1.0.0 ./usr/lib/libQS_Toolbox.so.1 \
             ./usr/share/hourbook/Hourbook.uir ./usr/share/hourbook/holidays_kr.tsv \
             ./usr/share/applications/org.hourbook.Hourbook.desktop \
