@@ -401,6 +401,9 @@ bool Load_Panel(void) {
     if (pPeriod > 0)
         return true;
     pPeriod = 0;
+    // A part of the installation missing (the chart's library, say) must not look like a menu
+    // item that does nothing; the reason itself goes to the error output.
+    MessagePopup("정보", "기간 보고서 창을 열 수 없습니다. 프로그램 설치가 온전한지 확인하세요.");
     return false;
 }
 

@@ -1,17 +1,14 @@
 // SPDX-License-Identifier: MIT
-// The graph control: x-y plots on a Qt Charts chart. Each plot is one line series with its
-// own handle; both axes follow the data of all plots on the graph.
-#include <QChart>
-#include <QChartView>
+// The graph control: x-y plots, each with its own handle, on a chart of the chart plugin.
+#include <QColor>
 #include <QJsonObject>
 #include <QJsonValue>
-#include <QLineSeries>
-#include <QPen>
-#include <QValueAxis>
+#include <QList>
+#include <QPointF>
+#include <QWidget>
 #include <cmath>
-#include <limits>
-#include <map>
 
+#include "charts.h"
 #include "platform/platform.h"
 #include "registry.h"
 #include "seam.h"
@@ -21,117 +18,16 @@ namespace {
 constexpr int kDefaultPlotBackground = 0xFFFFFF;
 constexpr int kDefaultGridColor = 0xC0C0C0;
 
-int g_nextPlotHandle = 1;
-
-QColor rgb(int value) {
-    return QColor((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF);
-}
+using charts::Graph;
 
 bool isColor(int value) {
     return value >= 0 && value <= 0xFFFFFF;
 }
 
-class Graph : public QChartView {
-public:
-    explicit Graph(QWidget *parent) : QChartView(new QChart, parent) {
-        setRenderHint(QPainter::Antialiasing);
-        QChart *c = chart();
-        c->legend()->hide();
-        c->setMargins(QMargins(4, 4, 4, 4));
-        c->addAxis(x, Qt::AlignBottom);
-        c->addAxis(y, Qt::AlignLeft);
-        rescale();
-    }
-
-    int plotBackground() const { return plotBackground_; }
-    int gridColor() const { return gridColor_; }
-
-    void setPlotBackground(int color) {
-        plotBackground_ = color;
-        chart()->setPlotAreaBackgroundBrush(rgb(color));
-        chart()->setPlotAreaBackgroundVisible(true);
-    }
-
-    void setGridColor(int color) {
-        gridColor_ = color;
-        x->setGridLineColor(rgb(color));
-        y->setGridLineColor(rgb(color));
-    }
-
-    int add(QList<QPointF> points, int color, int pointStyle, int lineStyle) {
-        auto *series = new QLineSeries;
-        QPen pen(rgb(color & 0xFFFFFF));
-        pen.setWidth(1);
-        constexpr Qt::PenStyle kDashes[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine,
-                                            Qt::DashDotLine, Qt::DashDotDotLine};
-        if (lineStyle > 0 && lineStyle < 5)
-            pen.setStyle(kDashes[lineStyle]);
-        series->setPen(pen);
-        series->setPointsVisible(pointStyle != 0);
-        series->replace(points);
-        chart()->addSeries(series);
-        series->attachAxis(x);
-        series->attachAxis(y);
-        const int handle = g_nextPlotHandle++;
-        plots[handle] = series;
-        rescale();
-        return handle;
-    }
-
-    bool remove(int handle) {
-        auto it = plots.find(handle);
-        if (it == plots.end())
-            return false;
-        chart()->removeSeries(it->second);
-        delete it->second;
-        plots.erase(it);
-        rescale();
-        return true;
-    }
-
-    void removeAll() {
-        while (!plots.empty())
-            remove(plots.begin()->first);
-    }
-
-    std::map<int, QLineSeries *> plots;
-
-private:
-    // Both axes span every point of every plot, with a little room where all values agree.
-    void rescale() {
-        double lo[2] = {std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
-        double hi[2] = {std::numeric_limits<double>::lowest(),
-                        std::numeric_limits<double>::lowest()};
-        for (const auto &plot : plots) {
-            for (const QPointF &p : plot.second->points()) {
-                lo[0] = std::min(lo[0], p.x());
-                hi[0] = std::max(hi[0], p.x());
-                lo[1] = std::min(lo[1], p.y());
-                hi[1] = std::max(hi[1], p.y());
-            }
-        }
-        QValueAxis *axes[2] = {x, y};
-        for (int i = 0; i < 2; ++i) {
-            if (lo[i] > hi[i]) {
-                lo[i] = 0;
-                hi[i] = 1;
-            } else if (lo[i] == hi[i]) {
-                const double room = lo[i] == 0 ? 1 : std::fabs(lo[i]) * 0.1;
-                lo[i] -= room;
-                hi[i] += room;
-            }
-            axes[i]->setRange(lo[i], hi[i]);
-        }
-    }
-
-    QValueAxis *x = new QValueAxis(this);
-    QValueAxis *y = new QValueAxis(this);
-    int plotBackground_ = -1;
-    int gridColor_ = -1;
-};
-
 Graph *graphOf(const registry::Control &control) {
-    return dynamic_cast<Graph *>(control.widget.data());
+    // A graph exists only once the kit has been loaded.
+    charts::Kit *kit = control.widget ? charts::kit(nullptr) : nullptr;
+    return kit ? kit->graph(control.widget.data()) : nullptr;
 }
 
 // A colour from the resource file: a number 0xRRGGBB or a text "#RRGGBB".
@@ -176,10 +72,14 @@ registry::ControlKind graphKind() {
         if (!colorKey(desc, "plot_bgcolor", kDefaultPlotBackground, &background, error) ||
             !colorKey(desc, "grid_color", kDefaultGridColor, &grid, error))
             return nullptr;
-        auto *graph = new Graph(parent);
+        charts::Kit *kit = charts::kit(error);
+        QWidget *widget = kit ? kit->newGraph(parent) : nullptr;
+        if (widget == nullptr)
+            return nullptr;
+        Graph *graph = kit->graph(widget);
         graph->setPlotBackground(background);
         graph->setGridColor(grid);
-        return graph;
+        return widget;
     };
     kind.setAttribute = [](registry::Control &control, int attribute, int value) {
         Graph *graph = graphOf(control);
@@ -231,7 +131,7 @@ int PlotXY(int panel, int control, const void *xArray, const void *yArray, int n
         if (std::isfinite(x) && std::isfinite(y))
             points.append(QPointF(x, y));
     }
-    return graph->add(points, color, pointStyle, lineStyle);
+    return graph->addPlot(points, color, pointStyle, lineStyle);
 }
 
 int DeleteGraphPlot(int panel, int control, int plotHandle, int refresh) {
@@ -240,11 +140,11 @@ int DeleteGraphPlot(int panel, int control, int plotHandle, int refresh) {
     if (rc != UIE_NO_ERROR)
         return rc;
     if (plotHandle == VAL_ALL_PLOTS)
-        graph->removeAll();
-    else if (!graph->remove(plotHandle))
+        graph->removeAllPlots();
+    else if (!graph->removePlot(plotHandle))
         return UIE_BAD_HANDLE;
     if (refresh == VAL_IMMEDIATE_DRAW)
-        graph->viewport()->repaint();
+        graph->repaintNow();
     return UIE_NO_ERROR;
 }
 
@@ -254,7 +154,7 @@ namespace platform_test {
 int plotCount(int panel, int control) {
     Graph *graph = nullptr;
     const int rc = plotGraph(panel, control, &graph);
-    return rc == UIE_NO_ERROR ? static_cast<int>(graph->plots.size()) : rc;
+    return rc == UIE_NO_ERROR ? graph->plotCount() : rc;
 }
 
 std::vector<std::pair<double, double>> plotPoints(int panel, int control, int plotHandle) {
@@ -262,10 +162,10 @@ std::vector<std::pair<double, double>> plotPoints(int panel, int control, int pl
     Graph *graph = nullptr;
     if (plotGraph(panel, control, &graph) != UIE_NO_ERROR)
         return out;
-    auto it = graph->plots.find(plotHandle);
-    if (it == graph->plots.end())
+    QList<QPointF> points;
+    if (!graph->plotPoints(plotHandle, &points))
         return out;
-    for (const QPointF &p : it->second->points())
+    for (const QPointF &p : points)
         out.emplace_back(p.x(), p.y());
     return out;
 }

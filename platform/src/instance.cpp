@@ -12,22 +12,19 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QMainWindow>
 #include <QStandardPaths>
-#include <QThread>
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <memory>
 #include <string>
 #include <sys/file.h>
-#include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 #include <vector>
 
+#include "activation.h"
 #include "instance.h"
 
 #include "platform/platform.h"
@@ -37,8 +34,6 @@
 
 namespace {
 
-constexpr char kActivateRequest[] = "activate\n";
-constexpr char kActivateReply[] = "ok\n";
 constexpr int kReplyTimeoutMs = 3000;
 
 // The open lock file; closing it lets go of the lock.
@@ -53,7 +48,7 @@ struct LockFile {
 struct Held {
     std::vector<std::string> keys;
     std::vector<std::unique_ptr<LockFile>> locks;
-    std::vector<std::unique_ptr<QLocalServer>> servers;
+    std::vector<std::unique_ptr<activation::Listener>> servers;
     void clear() {
         servers.clear();
         locks.clear();
@@ -138,24 +133,10 @@ void bringMainPanelToFront() {
     seam::log("instance\tactivate\t0");
 }
 
-// Only this user's own copies may ask; a socket in the abstract namespace has no file mode
-// to keep others out.
-bool peerIsThisUser(const QLocalSocket *peer) {
-    struct ucred credentials {};
-    socklen_t size = sizeof credentials;
-    return ::getsockopt(static_cast<int>(peer->socketDescriptor()), SOL_SOCKET, SO_PEERCRED,
-                        &credentials, &size) == 0 &&
-           credentials.uid == ::getuid();
-}
-
 // Where a key's socket listens. Its address must fit the kernel's socket address (108 bytes
 // with the zero), which a deep runtime folder breaks; the socket then goes to the abstract
 // namespace under a name holding the package, the user and the key's hash.
-struct SocketName {
-    QString name;
-    bool abstract;
-};
-SocketName socketName(const QString &directory, const std::string &key) {
+activation::Address socketName(const QString &directory, const std::string &key) {
     const QString hash = QLatin1String(
         QCryptographicHash::hash(QByteArray::fromStdString(key), QCryptographicHash::Sha256)
             .toHex()
@@ -167,50 +148,6 @@ SocketName socketName(const QString &directory, const std::string &key) {
     return {QString::fromUtf8(userdirs::packageName()) + QLatin1Char('-') +
                 QString::number(::getuid()) + QLatin1Char('-') + hash,
             true};
-}
-
-void serve(QLocalServer *server) {
-    QObject::connect(server, &QLocalServer::newConnection, server, [server] {
-        while (QLocalSocket *peer = server->nextPendingConnection()) {
-            if (!peerIsThisUser(peer)) {
-                peer->abort();
-                peer->deleteLater();
-                continue;
-            }
-            QObject::connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
-            QObject::connect(peer, &QLocalSocket::readyRead, peer, [peer] {
-                if (!peer->canReadLine())
-                    return;
-                if (peer->readLine() == kActivateRequest)
-                    bringMainPanelToFront();
-                peer->write(kActivateReply);
-                peer->flush();
-                peer->disconnectFromServer();
-            });
-        }
-    });
-}
-
-// Asks the running copy to come to the front. It may have taken the lock a moment ago and not
-// be listening yet, so connecting is tried for a while.
-void askToActivate(const SocketName &address) {
-    QLocalSocket socket;
-    if (address.abstract)
-        socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        socket.connectToServer(address.name);
-        if (socket.waitForConnected(kReplyTimeoutMs / 20))
-            break;
-        socket.abort();
-        QThread::msleep(kReplyTimeoutMs / 20);
-    }
-    if (socket.state() != QLocalSocket::ConnectedState)
-        return;
-    socket.write(kActivateRequest);
-    socket.waitForBytesWritten(kReplyTimeoutMs);
-    while (!socket.canReadLine() && socket.waitForReadyRead(kReplyTimeoutMs)) {
-    }
-    socket.disconnectFromServer();
 }
 
 } // namespace
@@ -257,29 +194,20 @@ int CheckForDuplicateAppInstance(int activateOtherInstance, int *otherInstanceIs
             if (otherInstanceIsRunning)
                 *otherInstanceIsRunning = 1;
             if (activateOtherInstance)
-                askToActivate(socketName(directory, key));
+                activation::ask(socketName(directory, key), kReplyTimeoutMs);
             return UIE_NO_ERROR;
         }
         taken.keys.push_back(key);
         taken.locks.push_back(std::move(lock));
     }
 
-    for (const std::string &key : keys) {
-        auto server = std::make_unique<QLocalServer>();
-        const SocketName address = socketName(directory, key);
-        if (address.abstract) {
-            server->setSocketOptions(QLocalServer::AbstractNamespaceOption);
-        } else {
-            server->setSocketOptions(QLocalServer::UserAccessOption);
-            // Left by a crashed copy; we hold the lock now.
-            QLocalServer::removeServer(address.name);
-        }
-        // Without the socket this copy still guards against others; it only cannot be
-        // activated.
-        if (server->listen(address.name))
-            serve(server.get());
-        taken.servers.push_back(std::move(server));
-    }
+    // Only this user's own copies may ask: the listener hangs up on peers of another user, as
+    // a socket in the abstract namespace has no file mode to keep them out. A socket left by a
+    // crashed copy is replaced: this copy holds the lock now. Without the socket this copy
+    // still guards against others; it only cannot be activated.
+    for (const std::string &key : keys)
+        taken.servers.push_back(
+            activation::listen(socketName(directory, key), bringMainPanelToFront));
     g_held = std::move(taken);
     return UIE_NO_ERROR;
 }

@@ -31,11 +31,13 @@ dpkg-deb --info "$main"
 grep -q '<.*@.*>' <<<"$(field "$main" Maintainer)" || fail "maintainer"
 [ -n "$(field "$main" Description | sed -n 2p)" ] || fail "no long description"
 depends=$(field "$main" Depends)
-# From the binaries (shlibdeps): the C and C++ run times and the Qt libraries used.
+# From the binaries (shlibdeps): the C and C++ run times and the Qt libraries used, Qt Charts
+# through the chart plugin; nothing uses Qt's network library.
 names=$(tr ',|' '\n\n' <<<"$depends" | sed 's/(.*//; s/ //g')
-for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6charts6 libqt6network6; do
+for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6charts6; do
     grep -qxF "$lib" <<<"$names" || fail "Depends lacks $lib: $depends"
 done
+! grep -qxF libqt6network6 <<<"$names" || fail "Depends names Qt's network library: $depends"
 for extra in 'fonts-nanum | fonts-noto-cjk' qt6-translations-l10n qt6-qpa-plugins; do
     grep -qF "$extra" <<<"$depends" || fail "Depends lacks $extra: $depends"
 done
@@ -47,7 +49,7 @@ grep -qx './shlibs' <<<"$control_files" || fail "no shlibs for libQS_Toolbox"
 
 contents=$(dpkg-deb --contents "$main")
 echo "$contents"
-for path in ./usr/bin/Hourbook ./usr/lib/hourbook/libhbplatform.so \
+for path in ./usr/bin/Hourbook ./usr/lib/hourbook/libhbplatform.so ./usr/lib/hourbook/libhbcharts.so \
             ./usr/lib/libQS_Toolbox.so.1.0.0 ./usr/lib/libQS_Toolbox.so.1 \
             ./usr/share/hourbook/Hourbook.uir ./usr/share/hourbook/holidays_kr.tsv \
             ./usr/share/applications/org.hourbook.Hourbook.desktop \

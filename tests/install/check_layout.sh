@@ -10,7 +10,8 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 app_id=org.hourbook.Hourbook
-for f in bin/Hourbook lib/hourbook/libhbplatform.so lib/libQS_Toolbox.so.1.0.0 \
+for f in bin/Hourbook lib/hourbook/libhbplatform.so lib/hourbook/libhbcharts.so \
+         lib/libQS_Toolbox.so.1.0.0 \
          include/QS_Toolbox.h lib/pkgconfig/QS_Toolbox.pc \
          lib/cmake/QS_Toolbox/QS_ToolboxConfig.cmake \
          lib/cmake/QS_Toolbox/QS_ToolboxConfigVersion.cmake share/hourbook/Hourbook.uir \
@@ -40,6 +41,13 @@ libraries=$(env -u LD_LIBRARY_PATH ldd "$prefix/bin/Hourbook")
 ! grep 'not found' <<<"$libraries" || fail "unresolved libraries"
 grep -q "libhbplatform.so => $prefix/bin/../lib/hourbook/libhbplatform.so" <<<"$libraries" ||
     fail "the program does not load the installed platform"
+# Qt Charts comes with the chart plugin when a chart is first shown, never at start; nothing
+# needs the network library at all.
+for never in libQt6Charts libQt6Network libQt6OpenGL; do
+    ! grep -q "$never" <<<"$libraries" || fail "the program loads $never at start"
+done
+! env -u LD_LIBRARY_PATH ldd "$prefix/lib/hourbook/libhbcharts.so" | grep 'not found' ||
+    fail "unresolved libraries of the chart plugin"
 
 desktop-file-validate "$prefix/share/applications/$app_id.desktop" || fail "desktop-file-validate"
 desktop=$prefix/share/applications/$app_id.desktop

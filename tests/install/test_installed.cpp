@@ -245,4 +245,17 @@ TEST_F(InstalledProgram, SecondCopyOfTheSameUserEnds) {
     first.waitForFinished(10000);
 }
 
+// The period report's chart comes from the chart plugin installed beside the private platform:
+// the window opens with its chart and nothing is reported.
+TEST_F(InstalledProgram, PeriodReportFindsTheInstalledChartPlugin) {
+    const std::string log = run("period", "clock 2026-03-14 09:00:00\n"
+                                          "menu 2 mnuFPeriodReport\n"
+                                          "dump 12 13\n"
+                                          "close 12\n"
+                                          "close 2\n");
+    EXPECT_NE(log.find("dump\t12\t13\t"), std::string::npos) << log;
+    EXPECT_EQ(log.find("popup\t"), std::string::npos) << log;
+    EXPECT_EQ(log.find("error\t"), std::string::npos) << log;
+}
+
 } // namespace

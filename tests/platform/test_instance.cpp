@@ -1,13 +1,20 @@
 // SPDX-License-Identifier: MIT
 // One running copy per user and set of files: the single-instance check between real processes.
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QEventLoop>
 #include <QMainWindow>
 #include <QTimer>
 #include <algorithm>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
 
 #include "platform/platform.h"
 #include "platform/testing.h"
@@ -154,6 +161,122 @@ TEST(SingleInstance, ACopyOfAnotherNameThatSharesTheFoldersIsRefused) {
     EXPECT_EQ(second.process.exitCode(), 0);
     EXPECT_FALSE(second.printedReady()) << "the second copy must not show its panel";
     EXPECT_TRUE(contains(second.log(), refusedPopup));
+}
+
+// Talks to the running copy's activation socket as another copy would: connects, sends request
+// (if any) and reads until the running copy hangs up. abstractName: the socket's name in the
+// abstract namespace instead of a path. "no connection" when it cannot connect.
+std::string talkTo(const std::string &where, bool abstractName, const std::string &request) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path + (abstractName ? 1 : 0), where.data(), where.size());
+    const socklen_t size =
+        static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + where.size());
+    // Bounded, so that a running copy that never hangs up fails the test instead of hanging it.
+    const timeval patience{probe::kTimeoutMs / 1000, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+    std::string reply = "no connection";
+    if (connect(fd, reinterpret_cast<sockaddr *>(&address), size) == 0) {
+        reply.clear();
+        if (!request.empty())
+            (void)!send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+        char buffer[64];
+        ssize_t got = 0;
+        while ((got = recv(fd, buffer, sizeof buffer, 0)) > 0)
+            reply.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(fd);
+    return reply;
+}
+
+// talkTo in a thread of its own while this copy's event loop runs, as the running copy's must
+// for it to answer.
+std::string talkWhileServing(const std::string &where, bool abstractName,
+                             const std::string &request) {
+    std::string reply = "no answer in time";
+    QEventLoop loop;
+    QTimer::singleShot(probe::kTimeoutMs, &loop, &QEventLoop::quit);
+    std::thread peer([&] {
+        const std::string got = talkTo(where, abstractName, request);
+        QMetaObject::invokeMethod(&loop, [&reply, &loop, got] {
+            reply = got;
+            loop.quit();
+        });
+    });
+    loop.exec();
+    peer.join();
+    return reply;
+}
+
+// The running copy's socket is its user's alone, answers every peer once and hangs up, and a
+// peer that never ends its line is not kept for ever; so in a runtime folder too deep for a
+// socket path, where the socket goes to the abstract namespace under a hashed name.
+TEST(SingleInstance, TheActivationSocketAnswersEachPeerOnceAndIsTheUsersAlone) {
+    struct Peer {
+        const char *name;
+        std::string request;
+        std::string reply;
+        bool activates;
+    };
+    const Peer peers[] = {
+        {"the request", "activate\n", "ok\n", true},
+        {"another line", "hello\n", "ok\n", false},
+        {"the request run on", "activate\nactivate\n", "ok\n", true},
+        {"a line too long, never ended", std::string(200, 'x'), "ok\n", false},
+        {"nothing at all", "", "", false},
+    };
+    struct Folder {
+        const char *name;
+        std::string runtime;
+        bool abstractName;
+    };
+    const std::string deep =
+        probe::runtimeDir() + "/" + std::string(60, 'd') + "/" + std::string(60, 'e');
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(deep)));
+    ASSERT_EQ(chmod(deep.c_str(), 0700), 0);
+    const Folder folders[] = {
+        {"a socket file", probe::runtimeDir(), false},
+        {"a path too long for a socket", deep, true},
+    };
+    const int panel = LoadPanel(0, fixture::dataFile("graph.uir").c_str(), 1);
+    ASSERT_GT(panel, 0);
+    DisplayPanel(panel);
+    QWidget *window = platform_test::panelWidget(panel);
+    int n = 0;
+    for (const Folder &folder : folders) {
+        SCOPED_TRACE(folder.name);
+        qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(folder.runtime));
+        const std::string key = probe::uniqueKey("socket") + "-" + std::to_string(++n);
+        platform_test::setInstanceKey(key);
+        int other = -1;
+        ASSERT_EQ(CheckForDuplicateAppInstance(0, &other), 0);
+        ASSERT_EQ(other, 0);
+        const std::string hash =
+            QCryptographicHash::hash(QByteArray::fromStdString(key), QCryptographicHash::Sha256)
+                .toHex()
+                .left(16)
+                .toStdString();
+        const std::string lockFolder = folder.runtime + "/" + HB_PACKAGE_NAME;
+        const std::string file = lockFolder + "/s-" + hash + ".sock";
+        struct stat st {};
+        std::string where = file;
+        if (folder.abstractName) {
+            EXPECT_NE(stat(file.c_str(), &st), 0) << "no socket file where none fits";
+            where = std::string(HB_PACKAGE_NAME) + "-" + std::to_string(getuid()) + "-" + hash;
+        } else {
+            ASSERT_EQ(stat(file.c_str(), &st), 0);
+            EXPECT_TRUE(S_ISSOCK(st.st_mode));
+            EXPECT_EQ(st.st_mode & 077, 0u) << "no rights for group or others";
+        }
+        for (const Peer &peer : peers) {
+            SCOPED_TRACE(peer.name);
+            // Brought to the front, the main panel leaves the taskbar.
+            window->setWindowState(Qt::WindowMinimized);
+            EXPECT_EQ(talkWhileServing(where, folder.abstractName, peer.request), peer.reply);
+            EXPECT_EQ(!(window->windowState() & Qt::WindowMinimized), peer.activates);
+        }
+    }
 }
 
 TEST(SingleInstance, BrokenRuntimeDirectoryIsAFailedCheck) {
