@@ -44,7 +44,9 @@ echo "== The shipped program links and its platform library carries no test seam
 # library still calls into them.
 if cmake -S . -B build/shipped -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
     -DHB_TEST_SEAMS=OFF >/dev/null && cmake --build build/shipped --target Hourbook; then
-    seams=$(grep -aoE 'UIPLATFORM_(SCRIPT|LOG|INSTANCE_KEY)' build/shipped/bin/libhbplatform.so |
+    # Every environment name of the hooks begins UIPLATFORM_ (a script, its log, the instance
+    # key, the frames' log, the length of a minute); the shipped library reads none of them.
+    seams=$(grep -aoE 'UIPLATFORM_[A-Z_]+' build/shipped/bin/libhbplatform.so |
         sort -u)
     if [ -n "$seams" ]; then
         echo "the shipped library still reads: $seams"
