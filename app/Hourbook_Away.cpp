@@ -41,7 +41,7 @@ Moment moment(long long ms) {
 } // namespace
 
 void Away_Start(void) {
-    StartAwayWatch(hourbook_prefs.idle_minutes * 60, Away_Returned);
+    StartAwayWatch(hourbook_prefs.idle_minutes * Desktop_Minute_Seconds(), Away_Returned);
 }
 
 void Away_Stop(void) {

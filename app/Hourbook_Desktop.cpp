@@ -14,6 +14,9 @@
 #include "Hourbook_p_Prefs.h"
 #include "Hourbook_uir.h"
 #include "platform/desktop.h"
+#if defined(HB_TEST_SEAMS)
+#include "platform/testing.h"
+#endif
 
 namespace {
 
@@ -66,6 +69,13 @@ void showTray() {
 } // namespace
 
 void Desktop_At_Start(void) {
+#if defined(HB_TEST_SEAMS)
+    // The resource file's period is half of a real minute; a shorter one is looked at as often.
+    const int minute = Desktop_Minute_Seconds();
+    if (minute != 60)
+        platform_test::setTimerPeriod(panelHandle, PANEL_DESKTOP_TIMER,
+                                      (minute >= 2 ? minute / 2 : 1) * 1000);
+#endif
     Prefs_On_Change(Desktop_Apply_Prefs);
     showTray();
     Away_Start();
@@ -90,6 +100,14 @@ void Desktop_Refresh(void) {
 
 int Desktop_Close_Hides(void) {
     return hourbook_prefs.close_to_tray && TrayIconShown();
+}
+
+int Desktop_Minute_Seconds(void) {
+#if defined(HB_TEST_SEAMS)
+    return platform_test::minuteSeconds();
+#else
+    return 60;
+#endif
 }
 
 int DesktopTimerCB(int, int, int event, void *, int, int) {

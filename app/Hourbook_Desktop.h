@@ -14,6 +14,10 @@ void Desktop_Apply_Prefs(void);
 void Desktop_Refresh(void);
 // 1 when closing the main window should hide it to the tray rather than end the program.
 int Desktop_Close_Hides(void);
+// The seconds in a minute of the preferences (idle threshold, reminders): 60 for users; a test
+// build may be told a few, so that its tests of minutes take seconds. The desktop timer looks
+// twice per such minute.
+int Desktop_Minute_Seconds(void);
 
 int DesktopTimerCB(int panel, int control, int event, void *callbackData, int eventData1,
                    int eventData2);

@@ -103,10 +103,11 @@ void Reminders_Check(void) {
     }
     const HOURBOOK_PREFS &p = hourbook_prefs;
     const int running = Running_Item();
+    const int32_t minute = Desktop_Minute_Seconds();
 
     if (p.nothing_running_minutes > 0 && running < 0 && inWorkHours(t, now)) {
         const int32_t since = nothingSince(p.work_start <= now ? p.work_start : 0);
-        if (now - since >= p.nothing_running_minutes * 60)
+        if (now - since >= p.nothing_running_minutes * minute)
             fire(NOTHING_RUNNING, today(t) + "@" + std::to_string(since),
                  "기록 중인 항목이 없습니다",
                  Prefs_Clock_Text(since) + "부터 아무것도 기록하지 않았습니다.", "지금 시작");
@@ -116,7 +117,7 @@ void Reminders_Check(void) {
         int32_t elapsed = now - item.start;
         if (elapsed < 0)
             elapsed += 24 * 3600;
-        if (elapsed >= p.long_item_hours * 3600)
+        if (elapsed >= p.long_item_hours * 60 * minute)
             fire(LONG_ITEM,
                  today(t) + "#" + std::to_string(running) + "@" + std::to_string(item.start),
                  "오래 기록 중인 항목", Running_Describe(now), "종료");

@@ -4,5 +4,5 @@
 // per occasion; without a notification service nothing happens.
 #pragma once
 
-// Looks at the clock and the record; the desktop timer calls it every 30 seconds.
+// Looks at the clock and the record; the desktop timer calls it twice a minute.
 void Reminders_Check(void);

@@ -44,7 +44,9 @@ echo "== The shipped program links and its platform library carries no test seam
 # library still calls into them.
 if cmake -S . -B build/shipped -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
     -DHB_TEST_SEAMS=OFF >/dev/null && cmake --build build/shipped --target Hourbook; then
-    seams=$(grep -aoE 'UIPLATFORM_(SCRIPT|LOG|INSTANCE_KEY)' build/shipped/bin/libhbplatform.so |
+    # Every environment name of the hooks begins UIPLATFORM_ (a script, its log, the instance
+    # key, the frames' log, the length of a minute); the shipped library reads none of them.
+    seams=$(grep -aoE 'UIPLATFORM_[A-Z_]+' build/shipped/bin/libhbplatform.so |
         sort -u)
     if [ -n "$seams" ]; then
         echo "the shipped library still reads: $seams"
@@ -60,9 +62,16 @@ else
     step 1 "build build/shipped"
 fi
 
+# The test trees' debug information is line tables only: the machine code is the same as with
+# full information, and a backtrace or a sanitizer's report still names each frame's file and
+# line, but every file compiles faster. The shipped tree keeps what users get.
+lines_only=-g1
+
 echo "== Build and test"
 # Optimised as the run command builds it, so the tests cover what users run.
-if build build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHB_TEST_SEAMS=ON; then
+if build build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHB_TEST_SEAMS=ON \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 $lines_only -DNDEBUG" \
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 $lines_only -DNDEBUG"; then
     run_ctest build/test
     step $? "tests in build/test"
 else
@@ -73,7 +82,8 @@ echo "== Build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1"
 export LSAN_OPTIONS="suppressions=$root/tests/support/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-if build build/asan -DCMAKE_BUILD_TYPE=Debug -DHB_SANITIZE=ON -DHB_TEST_SEAMS=ON; then
+if build build/asan -DCMAKE_BUILD_TYPE=Debug -DHB_SANITIZE=ON -DHB_TEST_SEAMS=ON \
+    -DCMAKE_CXX_FLAGS_DEBUG="$lines_only" -DCMAKE_C_FLAGS_DEBUG="$lines_only"; then
     run_ctest build/asan
     step $? "tests in build/asan"
 else

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The test seam's state, built into test builds only (see seam.h): answers queued for popups
-// and the record of every popup, the pinned clock, and the program directory and instance key
-// a test chose, from the test itself or from the environment of a scripted run.
+// and the record of every popup, the pinned clock, the program directory and instance key a
+// test chose, and the length of the preferences' minute, from the test itself or from the
+// environment of a scripted run.
 #include "seam.h"
 
 #include <QByteArray>
@@ -146,6 +147,12 @@ void setProjectDir(const std::string &dir) {
 
 void setInstanceKey(const std::string &key) {
     g_keyOverride = key;
+}
+
+int minuteSeconds() {
+    bool ok = false;
+    const int seconds = qEnvironmentVariableIntValue("UIPLATFORM_MINUTE_SECONDS", &ok);
+    return ok && seconds >= 1 && seconds <= 60 ? seconds : 60;
 }
 
 } // namespace platform_test

@@ -94,16 +94,18 @@ registry::ControlKind timerKind() {
         if (desc.value(QLatin1String("whole_seconds")).toBool())
             c.timerPeriodMs =
                 static_cast<long long>(desc.value(QLatin1String("interval")).toDouble()) * 1000;
-        const long long period = c.timerPeriodMs;
         int panel = c.panel, id = c.id;
-        QObject::connect(timer, &QTimer::timeout, timer, [timer, period, panel, id] {
+        QObject::connect(timer, &QTimer::timeout, timer, [timer, panel, id] {
+            // The period as it is now: a test may have changed it since the timer started.
+            const registry::Control *self = registry::findControl(panel, id);
+            const long long period = self != nullptr ? self->timerPeriodMs : 0;
             if (period > 0)
                 rearm(timer, period);
             registry::raiseCtrlEvent(panel, id, EVENT_TIMER_TICK);
             logTick(panel, id);
         });
         if (desc.value(QLatin1String("enabled")).toBool(true))
-            start(timer, period);
+            start(timer, c.timerPeriodMs);
     };
     kind.setAttribute = [](registry::Control &c, int attribute, int value) {
         if (attribute != ATTR_ENABLED)

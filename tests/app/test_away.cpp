@@ -109,18 +109,26 @@ protected:
 };
 
 TEST_F(Away, IdlePastTheThresholdEndsTheItemWhenInputStopped) {
+    shortenMinute();
     startProgram("[idle]\nminutes=1\n[tray]\nenabled=false\n", "2");
     ASSERT_TRUE(journal([&] { return record.count == 1 && record.items[0].end == -1; }));
-    EXPECT_NE(log().find("away\tsources\t"), std::string::npos) << log();
+    // The display has had no input since it started: an absence from before the item may be
+    // in the log once the watch runs. Only what follows the last input counts.
+    ASSERT_TRUE(
+        waitUntil([&] { return log().find("away\tsources\t") != std::string::npos; }, 10000))
+        << log();
+    const size_t seen = log().size();
 
     // The last input, then none: the item must end at this moment, not at the question.
     const long long before = nowMs();
     ASSERT_EQ(session->run("xdotool", {"mousemove", "200", "200"}).code, 0);
     const long long after = nowMs();
-    ASSERT_TRUE(waitUntil([&] { return log().find("away\tbegan") != std::string::npos; }, 150000))
+    ASSERT_TRUE(
+        waitUntil([&] { return log().find("away\tbegan", seen) != std::string::npos; }, 60000))
         << log();
     const QRegularExpression began(R"(away\tbegan\t(\d+))");
-    const long long reported = began.match(QString::fromStdString(log())).captured(1).toLongLong();
+    const long long reported =
+        began.match(QString::fromStdString(log().substr(seen))).captured(1).toLongLong();
     EXPECT_GE(reported, before - 1000);
     EXPECT_LE(reported, after + 1000);
 

@@ -67,6 +67,23 @@ protected:
         return session->run("dunstctl", {"count", "displayed"}).out.trimmed().toInt();
     }
 
+    // How often the desktop timer has looked, in the log's first `upTo` bytes.
+    int looks(size_t upTo = std::string::npos) const {
+        const std::string text = log().substr(0, upTo);
+        int count = 0;
+        for (size_t at = text.find(kDesktopTick); at != std::string::npos;
+             at = text.find(kDesktopTick, at + 1))
+            ++count;
+        return count;
+    }
+    // Waits for the desktop timer to look twice more: whatever those looks fire is in the log.
+    bool twoMoreLooks() const {
+        const int now = looks();
+        return waitUntil([&] { return looks() >= now + 2; }, 60000);
+    }
+    // The main panel's desktop timer (control 43) ticked.
+    static constexpr const char *kDesktopTick = "tick\t2\t43\t";
+
     std::string dayFileName() const {
         char name[32];
         std::strftime(name, sizeof name, "HB_%Y%m%d.dat", &now_);
@@ -87,20 +104,29 @@ const char kAllDayWork[] = "[reminders]\nnothing_running_minutes=1\nwork_start=0
 
 TEST_F(Reminders, NothingRunningInWorkHoursOffersToStartAndFiresOnce) {
     if (now_.tm_hour == 23 && now_.tm_min > 55)
-        GTEST_SKIP() << "work hours end at 23:59: too late for two minutes of nothing";
+        GTEST_SKIP() << "work hours end at 23:59: too late for the reminder's wait";
     ASSERT_EQ(startDunst().toStdString(), "");
+    shortenMinute();
     const std::time_t started = std::time(nullptr);
     startProgram(kAllDayWork);
     // A minute of nothing counts from the program's start, seen at the desktop timer's next
-    // tick (every 30 seconds).
-    ASSERT_TRUE(waitUntil([&] { return displayed() == 1; }, 120000)) << log();
-    EXPECT_GE(std::time(nullptr) - started, 59);
+    // look (twice a minute).
+    ASSERT_TRUE(waitUntil([&] { return displayed() == 1; }, 60000)) << log();
+    EXPECT_GE(std::time(nullptr) - started, kShortMinute);
+    // The look that fired it came after one that found the minute not yet over.
+    EXPECT_GE(looks(log().find("notify\tshown\t1")), 2) << log();
+    // Nothing runs still, but it is the same occasion: the next looks show it no more.
+    ASSERT_TRUE(twoMoreLooks()) << log();
+    EXPECT_EQ(displayed(), 1);
+    EXPECT_EQ(log().find("notify\tshown\t2"), std::string::npos) << log();
     // 지금 시작: the notification's one action.
     ASSERT_EQ(session->run("dunstctl", {"action", "0"}).code, 0);
     ASSERT_TRUE(journal([&] { return record.count == 1 && record.items[0].end == -1; })) << log();
     EXPECT_NE(log().find("notify\taction\t1\t1"), std::string::npos) << log();
-    // Something runs now, and the occasion that fired is over: nothing more is shown.
-    EXPECT_TRUE(waitUntil([&] { return displayed() == 0; }, 10000));
+    // Something runs now, and the occasion that fired is over: the next looks show nothing
+    // more (the one acted on may stay on the screen until the daemon lets it go).
+    ASSERT_TRUE(twoMoreLooks()) << log();
+    EXPECT_LE(displayed(), 1);
     EXPECT_EQ(log().find("notify\tshown\t2"), std::string::npos) << log();
 }
 
@@ -121,9 +147,10 @@ TEST_F(Reminders, AnItemRunningLongOffersToEndIt) {
 }
 
 TEST_F(Reminders, WithoutANotificationServiceTheProgramGoesOn) {
-    // The reminder falls due a minute after the start, at the desktop timer's next tick.
+    // The reminder falls due a minute after the start, at the desktop timer's next look.
+    shortenMinute();
     startProgram(kAllDayWork);
-    ASSERT_TRUE(waitUntil([&] { return log().find("notify\tnone") != std::string::npos; }, 120000))
+    ASSERT_TRUE(waitUntil([&] { return log().find("notify\tnone") != std::string::npos; }, 60000))
         << log();
     const auto status = session->run(folder + "/Hourbook", {"--status"}, 20000);
     EXPECT_EQ(status.code, 0) << status.out.toStdString();

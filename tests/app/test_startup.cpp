@@ -361,9 +361,8 @@ protected:
 TEST_F(ProgramTest, SecondCopyBringsTheFirstForwardAndEnds) {
     const QString dir = install(true);
     const QString key = QString("hourbook-two-copies-%1").arg(getpid());
-    // The first copy stays up long enough for the second to find it, then is closed; the margin
-    // covers a slow start of the second copy on a loaded machine under the sanitizers.
-    writeText(dir + "/first.script", "wait 12000\nclose 2\n");
+    // The first copy stays up until the test has seen the second one come and go.
+    writeText(dir + "/first.script", "wait 600000\n");
     writeText(dir + "/second.script", "answer ok\nclose 2\n");
 
     QProcess first;
@@ -386,13 +385,18 @@ TEST_F(ProgramTest, SecondCopyBringsTheFirstForwardAndEnds) {
         << secondLog.toStdString();
     // It never got as far as its panels and its event loop.
     EXPECT_FALSE(secondLog.contains("script\tstart")) << secondLog.toStdString();
-    EXPECT_EQ(first.state(), QProcess::Running);
+    ASSERT_EQ(first.state(), QProcess::Running);
+    // The first copy came forward: its main panel (resource 2).
+    EXPECT_TRUE(waitFor(
+        [&] { return readText(dir + "/first.log").contains("instance\tactivate\t2"); }, 30000))
+        << readText(dir + "/first.log").toStdString();
 
+    // Ended as the end of the user's session ends it: as a normal close, asking nothing.
+    ::kill(static_cast<pid_t>(first.processId()), SIGTERM);
     ASSERT_TRUE(first.waitForFinished(30000));
     EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(first.exitCode(), 0);
     const QString firstLog = readText(dir + "/first.log");
-    EXPECT_TRUE(firstLog.contains("instance\tactivate\t2")) << firstLog.toStdString();
     EXPECT_FALSE(firstLog.contains("popup")) << firstLog.toStdString();
     EXPECT_TRUE(QFile::exists(dir + "/Hourbook.ini"));
 }

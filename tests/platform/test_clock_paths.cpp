@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The settable clock, the program's directory and path joining.
+// The settable clock, a test's shorter minute, the program's directory and path joining.
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -49,6 +49,23 @@ TEST(PlatformClock, PinnedCalendarTimeAndRelease) {
 std::string canonical(const std::string &path) {
     char resolved[PATH_MAX];
     return realpath(path.c_str(), resolved) ? std::string(resolved) : path;
+}
+
+TEST(PlatformClock, AMinuteLastsWhatTheTestSaysWithinOneToSixtySeconds) {
+    const struct {
+        const char *value; // nullptr: unset
+        int seconds;
+    } cases[] = {{nullptr, 60}, {"2", 2},   {"1", 1},    {"60", 60},  {"0", 60},
+                 {"-5", 60},    {"61", 60}, {"abc", 60}, {"2.5", 60}, {"", 60}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.value ? c.value : "unset");
+        if (c.value)
+            setenv("UIPLATFORM_MINUTE_SECONDS", c.value, 1);
+        else
+            unsetenv("UIPLATFORM_MINUTE_SECONDS");
+        EXPECT_EQ(platform_test::minuteSeconds(), c.seconds);
+    }
+    unsetenv("UIPLATFORM_MINUTE_SECONDS");
 }
 
 TEST(ProjectDir, IsTheExecutablesDirectoryUnlessOverridden) {

@@ -88,3 +88,26 @@ TEST(WholeSecondTimer, LongerPeriodsLandOnTheirMultiplesAndOnlyWholeSecondsAreTa
         EXPECT_EQ(loadTimerPanel(keys), UIE_BAD_FILE);
     }
 }
+
+TEST(WholeSecondTimer, APeriodChangedWhileItTicksHoldsForEveryLaterTick) {
+    const int panel = loadTimerPanel(R"("interval": 60, "whole_seconds": true, "enabled": true)");
+    ASSERT_GT(panel, 0);
+    // kT is 30 s into its minute and on an even second.
+    platform_test::setClockMilliseconds(kT);
+    ASSERT_EQ(platform_test::setTimerPeriod(panel, 2, 2 * kSecond), 0);
+    const int after = platform_test::timerInterval(panel, 2) - 2 * kSecond;
+    EXPECT_GE(after, 1) << "armed again at once, for the next even second";
+    EXPECT_LE(after, 20);
+    for (int tick = 1; tick <= 3; ++tick) {
+        SCOPED_TRACE(tick);
+        platform_test::setClockMilliseconds(kT + tick * 2 * kSecond + after);
+        ASSERT_EQ(platform_test::fireTimer(panel, 2), 0);
+        EXPECT_EQ(platform_test::timerInterval(panel, 2), 2 * kSecond);
+    }
+    // A timer on whole seconds takes whole seconds only; no timer takes nothing.
+    EXPECT_EQ(platform_test::setTimerPeriod(panel, 2, 1500), UIE_BAD_ATTRIBUTE);
+    EXPECT_EQ(platform_test::setTimerPeriod(panel, 2, 0), UIE_BAD_ATTRIBUTE);
+    EXPECT_EQ(platform_test::timerInterval(panel, 2), 2 * kSecond) << "a refusal changes nothing";
+    platform_test::useSystemClock();
+    DiscardPanel(panel);
+}

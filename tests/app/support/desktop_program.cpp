@@ -21,6 +21,10 @@ void DesktopProgram::startDesktop(const QStringList &tools) {
     ASSERT_TRUE(programrun::install(folder));
 }
 
+void DesktopProgram::shortenMinute() {
+    session->env.insert("UIPLATFORM_MINUTE_SECONDS", QString::number(kShortMinute));
+}
+
 bool DesktopProgram::journalHolds(DAY_RECORD *record, const std::function<bool()> &check, int ms) {
     const std::time_t now = std::time(nullptr);
     char name[64];

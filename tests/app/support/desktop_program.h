@@ -21,6 +21,11 @@ protected:
     // Waits until today's journal of the installed program reads into record and check holds
     // for it (the journal follows each change within a second); false when it never does.
     bool journalHolds(DAY_RECORD *record, const std::function<bool()> &check, int ms = 20000);
+    // Makes a minute of the preferences (idle threshold, reminders) last kShortMinute seconds
+    // in the program started after it, and its desktop timer look twice as often: what takes a
+    // user minutes takes the test seconds.
+    void shortenMinute();
+    static constexpr int kShortMinute = 2;
 
     std::unique_ptr<DesktopSession> session;
     QString folder; // the installed program's folder

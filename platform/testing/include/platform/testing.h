@@ -54,6 +54,13 @@ PLATFORM_API void setProjectDir(const std::string &dir);
 // Replaces the key under which CheckForDuplicateAppInstance looks for another instance.
 PLATFORM_API void setInstanceKey(const std::string &key);
 
+// --- Waits of minutes ----------------------------------------------------------------------
+// How many seconds a minute of the program's preferences lasts (the idle threshold, the
+// reminders): 60, or what UIPLATFORM_MINUTE_SECONDS in the environment says (a whole number
+// from 1 to 60), so that a test of the running program waits seconds where a user waits
+// minutes. Anything else in the variable counts as unset.
+PLATFORM_API int minuteSeconds();
+
 // --- User actions, as real Qt input on real widgets ---------------------------------------
 PLATFORM_API QWidget *panelWidget(int panel);
 PLATFORM_API QWidget *controlWidget(int panel, int control);
@@ -76,6 +83,9 @@ PLATFORM_API int fireTimer(int panel, int control);
 // The wait, in milliseconds, the timer control was last armed with (for a timer on whole
 // seconds: until a little after the next whole second); negative when it is not ticking.
 PLATFORM_API int timerInterval(int panel, int control);
+// Gives the timer control a new period (for a timer on whole seconds: a whole number of
+// seconds, in milliseconds); a ticking timer is armed again for it at once.
+PLATFORM_API int setTimerPeriod(int panel, int control, int ms);
 // Opens the cell's editor and replaces its text by typing (CP949 text), leaving the editor
 // open, as a user who has not pressed Enter yet.
 PLATFORM_API int startTableCellEdit(int panel, int control, Point cell, const char *text);
