@@ -473,11 +473,7 @@ void Period_Set_Week_Rules(const WEEK_RULES &rules) {
 }
 
 void Period_Apply_Prefs(void) {
-    WEEK_RULES rules = Week_Rules_Default();
-    rules.work_categories = Week_Parse_Categories(hourbook_prefs.work_categories);
-    rules.normal_hours = hourbook_prefs.normal_hours;
-    rules.max_hours = hourbook_prefs.max_hours;
-    Period_Set_Week_Rules(rules);
+    Period_Set_Week_Rules(Prefs_Week_Rules(hourbook_prefs));
 }
 
 const WEEK_RULES &Period_Week_Rules(void) {

@@ -11,8 +11,8 @@
 #include <dirent.h>
 #include <string>
 
-#include "Hourbook_Conf_Folder.h"
 #include "Hourbook_Holidays.h"
+#include "Hourbook_PrefsText.h"
 #include "Hourbook_Summary.h"
 #include "Hourbook_Summary_Export.h"
 #include "Hourbook_WeekReport.h"
@@ -95,14 +95,37 @@ SUMMARY_NOW Now() {
                        local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec};
 }
 
-// Where Hourbook keeps its day files: the data folder chosen in Hourbook.conf, else the
+// The preferences the program keeps beside its settings, read by the program's own rules:
+// the data folder and the work week come from there. What does not read is told, as the
+// program's window tells it, and keeps its default.
+HOURBOOK_PREFS Load_Prefs() {
+    const std::string path =
+        userdirs::configDirPath(userdirs::runningProgramDir()) + "/" HOURBOOK_PREFS_FILE;
+    std::string text;
+    const int read = Prefs_Read_File(path.c_str(), &text);
+    if (read > 0) {
+        std::fprintf(stderr, "%s: %s: ", kName, path.c_str());
+        Say(stderr, read == 2 ? "파일이 너무 커서 읽지 않고 모두 기본값을 씁니다\n"
+                              : "파일을 읽을 수 없어 모두 기본값을 씁니다\n");
+        return Prefs_Defaults();
+    }
+    std::vector<PREFS_PROBLEM> problems;
+    const HOURBOOK_PREFS prefs = Prefs_Parse(text, &problems);
+    for (const PREFS_PROBLEM &p : problems) {
+        std::fprintf(stderr, "%s: %s", kName, path.c_str());
+        if (p.line > 0)
+            std::fprintf(stderr, ":%d", p.line);
+        Say(stderr, ": " + p.text + "\n");
+    }
+    return prefs;
+}
+
+// Where Hourbook keeps its day files: the data folder chosen in the preferences, else the
 // program's own rule, read from beside this program (both are installed in one bin/ folder,
 // or sit together in a build or a portable copy).
-std::string Default_Folder() {
-    const std::string program = userdirs::runningProgramDir();
-    const std::string chosen =
-        Conf_Data_Folder_Of_File(userdirs::configDirPath(program) + "/Hourbook.conf");
-    return !chosen.empty() ? chosen : userdirs::dataDirPath(program);
+std::string Default_Folder(const HOURBOOK_PREFS &prefs) {
+    return !prefs.data_folder.empty() ? prefs.data_folder
+                                      : userdirs::dataDirPath(userdirs::runningProgramDir());
 }
 
 // The shipped list beside the program or in the installed tree's shared data, then the
@@ -254,9 +277,10 @@ int main(int argc, char **argv) {
                        &to);
     }
 
-    const std::string dir = o.dir != nullptr ? o.dir : Default_Folder();
+    const HOURBOOK_PREFS prefs = Load_Prefs();
+    const std::string dir = o.dir != nullptr ? o.dir : Default_Folder(prefs);
     const HOLIDAYS holidays = Load_Holidays();
-    const WEEK_RULES rules = Week_Rules_Default();
+    const WEEK_RULES rules = Prefs_Week_Rules(prefs);
     if (o.report != nullptr) {
         // A folder that cannot be read is an error here too, not a week without records.
         if (DIR *folder = opendir(dir.c_str())) {

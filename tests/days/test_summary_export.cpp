@@ -225,6 +225,51 @@ TEST_F(SummaryExport, WithoutDirTheToolSumsUpTheDataFolderChosenInHourbookConf) 
     }
 }
 
+// The work week of the weekly report is the one the program's preferences set; a value that
+// does not read keeps its default and is named on the side, as the program's window names it.
+TEST_F(SummaryExport, TheWeeklyReportCountsTheWorkWeekOfHourbookConf) {
+    const std::string copy = dir + "/portable-week";
+    ASSERT_EQ(mkdir(copy.c_str(), 0700), 0);
+    testfiles::writeAll(copy + "/hourbook-summary", testfiles::readAll(HB_SUMMARY_EXE));
+    ASSERT_EQ(chmod((copy + "/hourbook-summary").c_str(), 0700), 0);
+    const std::string folder = dir + "/week";
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    testfiles::writeAll(folder + "/HB_20240304.dat",
+                        daybytes::header(10, 2024, 3, 4, 2) +
+                            daybytes::item(9 * 3600, 10 * 3600, "업무", "", "a") +
+                            daybytes::item(10 * 3600, 12 * 3600, "교회", "", "b"));
+    const struct {
+        const char *conf; // nullptr: no Hourbook.conf
+        const char *line;
+        const char *err; // on stderr, "" for nothing
+    } cases[] = {
+        {nullptr, "  근무 시간(업무) 1시간: 주 40시간까지 39시간 남음\n", ""},
+        {"[week]\nwork_categories=업무, 교회\nnormal_hours=35\nmax_hours=48\n",
+         "  근무 시간(업무, 교회) 3시간: 주 35시간까지 32시간 남음\n", ""},
+        {"[week]\nnormal_hours=abc\n", "  근무 시간(업무) 1시간: 주 40시간까지 39시간 남음\n",
+         "Hourbook.conf:2: [week] normal_hours: 1부터 168까지의 시간이어야 합니다. 기본값을 "
+         "씁니다\n"},
+        {"[week]\nnormal_hours=50\nmax_hours=45\n",
+         "  근무 시간(업무) 1시간: 주 40시간까지 39시간 남음\n",
+         "[week] max_hours가 normal_hours보다 작아 둘 다 기본값을 씁니다\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.conf != nullptr ? c.conf : "no Hourbook.conf");
+        std::remove((copy + "/Hourbook.conf").c_str());
+        if (c.conf != nullptr)
+            testfiles::writeAll(copy + "/Hourbook.conf", Summary_UTF8(c.conf));
+        const ToolRun run =
+            summaryTool(copy, {"--report", "week", "--from", "2024-03-04", "--dir", folder},
+                        copy + "/hourbook-summary");
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find(Summary_UTF8(c.line)), std::string::npos) << run.out;
+        if (*c.err == '\0')
+            EXPECT_EQ(run.err, "");
+        else
+            EXPECT_NE(run.err.find(Summary_UTF8(c.err)), std::string::npos) << run.err;
+    }
+}
+
 TEST_F(SummaryExport, ExcelCsvStartsWithTheByteOrderMark) {
     const std::string plain =
         written([&](FILE *f) { return Summary_Write_CSV(f, byCategory, false); });
