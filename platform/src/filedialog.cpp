@@ -42,6 +42,19 @@ int classify(const std::string &path) {
     return VAL_EXISTING_FILE_SELECTED;
 }
 
+// Waits for the dialog until it gives a path or, when allowed, is cancelled; an empty path for
+// a cancel or a dialog whose window went away.
+std::string chosenPath(popups::Modal<QFileDialog> &modal, int allowCancel) {
+    for (;;) {
+        if (!modal.exec())
+            return std::string();
+        if (modal->result() == QDialog::Accepted && !modal->selectedFiles().isEmpty())
+            return QFile::encodeName(modal->selectedFiles().first()).toStdString();
+        if (allowCancel)
+            return std::string();
+    }
+}
+
 // Shows Qt's own file dialog (the same on every desktop) until the user chooses a file or,
 // when allowed, cancels. Returns the chosen path, or an empty one for a cancel or a dialog
 // whose window went away.
@@ -86,14 +99,7 @@ std::string runDialog(const char *directory, const char *defaultName, const char
     if (!name.isEmpty() && !name.contains(QLatin1Char('*')) && !name.contains(QLatin1Char('?')))
         dialog.selectFile(name);
 
-    for (;;) {
-        if (!modal.exec())
-            return std::string();
-        if (modal->result() == QDialog::Accepted && !modal->selectedFiles().isEmpty())
-            return QFile::encodeName(modal->selectedFiles().first()).toStdString();
-        if (allowCancel)
-            return std::string();
-    }
+    return chosenPath(modal, allowCancel);
 }
 
 // Shows Qt's own dialog in its folder mode until the user chooses a folder or, when allowed,
@@ -110,14 +116,7 @@ std::string runFolderDialog(const char *directory, const char *title, int allowC
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setDirectory(directory && *directory ? QFile::decodeName(directory)
                                                 : QDir::currentPath());
-    for (;;) {
-        if (!modal.exec())
-            return std::string();
-        if (modal->result() == QDialog::Accepted && !modal->selectedFiles().isEmpty())
-            return QFile::encodeName(modal->selectedFiles().first()).toStdString();
-        if (allowCancel)
-            return std::string();
-    }
+    return chosenPath(modal, allowCancel);
 }
 
 // A bare name answered for a popup is taken in its start directory, as if typed into the

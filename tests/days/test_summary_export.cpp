@@ -111,6 +111,15 @@ protected:
         Summary_Add_Calendar(&weeksByTag, holidays, Week_Rules_Default());
     }
     ToolRun tool(std::vector<std::string> args) { return summaryTool(dir, args); }
+    // A portable copy of the tool in a folder of its own under the fixture's: its settings,
+    // Hourbook.conf, sit beside it. Empty when it cannot be made.
+    std::string portableCopy(const char *name) {
+        const std::string copy = dir + "/" + name;
+        if (mkdir(copy.c_str(), 0700) != 0)
+            return std::string();
+        testfiles::writeAll(copy + "/hourbook-summary", testfiles::readAll(HB_SUMMARY_EXE));
+        return chmod((copy + "/hourbook-summary").c_str(), 0700) == 0 ? copy : std::string();
+    }
     std::vector<std::string> range() {
         return {"--dir", dir, "--from", periodfolder::kFrom, "--to", periodfolder::kTo};
     }
@@ -187,10 +196,8 @@ TEST_F(SummaryExport, DaysWithConflictCopiesAreListedInJsonAndText) {
 TEST_F(SummaryExport, WithoutDirTheToolSumsUpTheDataFolderChosenInHourbookConf) {
     // A portable copy of the tool: its settings, Hourbook.conf, sit beside it, and its own
     // folder (holding no day files) is the default.
-    const std::string copy = dir + "/portable";
-    ASSERT_EQ(mkdir(copy.c_str(), 0700), 0);
-    testfiles::writeAll(copy + "/hourbook-summary", testfiles::readAll(HB_SUMMARY_EXE));
-    ASSERT_EQ(chmod((copy + "/hourbook-summary").c_str(), 0700), 0);
+    const std::string copy = portableCopy("portable");
+    ASSERT_FALSE(copy.empty());
     const std::string exe = copy + "/hourbook-summary";
     const struct {
         const char *conf; // nullptr: no Hourbook.conf; "$" stands for the fixture's folder
@@ -228,10 +235,8 @@ TEST_F(SummaryExport, WithoutDirTheToolSumsUpTheDataFolderChosenInHourbookConf) 
 // The work week of the weekly report is the one the program's preferences set; a value that
 // does not read keeps its default and is named on the side, as the program's window names it.
 TEST_F(SummaryExport, TheWeeklyReportCountsTheWorkWeekOfHourbookConf) {
-    const std::string copy = dir + "/portable-week";
-    ASSERT_EQ(mkdir(copy.c_str(), 0700), 0);
-    testfiles::writeAll(copy + "/hourbook-summary", testfiles::readAll(HB_SUMMARY_EXE));
-    ASSERT_EQ(chmod((copy + "/hourbook-summary").c_str(), 0700), 0);
+    const std::string copy = portableCopy("portable-week");
+    ASSERT_FALSE(copy.empty());
     const std::string folder = dir + "/week";
     ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
     testfiles::writeAll(folder + "/HB_20240304.dat",
