@@ -88,8 +88,8 @@ void AddTable_Data(int panel, int control, int row, int start, int end, const ch
 }
 
 void Refresh_DataTabel(int panel, int control, DAY_RECORD *record) {
-    // The whole day reaches the table in one call, which lays it out and paints it once: a full
-    // day filled cell by cell measured and laid out the table again for every row.
+    // The whole day reaches the table in one call: the table takes its new size once, and the
+    // platform is called once instead of seven times a row.
     constexpr int kColumns = 6;
     const int count = record->count > 0 ? record->count : 0;
     std::vector<std::array<char, 16>> times(static_cast<size_t>(count) * 2);

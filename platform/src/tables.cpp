@@ -174,8 +174,8 @@ int SetTableCellVal(int panel, int control, Point cell, const char *text) {
     return 0;
 }
 
-// A day's rows one by one cost a header measurement and a layout per row; here the rows come
-// in with one removal and one insertion, and the table repaints once, when updates resume.
+// The rows come in with one removal and one insertion, so the view and its row header take
+// their new size once, not once a row; the repaints the cells ask for meanwhile merge into one.
 int SetTableRows(int panel, int control, const char *const texts[], int rows, int columns) {
     QTableWidget *table;
     if (int rc = tableOrError(panel, control, &table))
@@ -183,8 +183,6 @@ int SetTableRows(int panel, int control, const char *const texts[], int rows, in
     if (rows < 0 || columns != table->columnCount() || (rows > 0 && texts == nullptr))
         return UIE_OUT_OF_RANGE;
     QSignalBlocker quiet(table);
-    const bool updating = table->updatesEnabled();
-    table->setUpdatesEnabled(false);
     table->setRowCount(0);
     table->setRowCount(rows);
     for (int row = 0; row < rows; ++row)
@@ -192,7 +190,6 @@ int SetTableRows(int panel, int control, const char *const texts[], int rows, in
             const char *text = texts[static_cast<std::size_t>(row) * columns + column];
             table->setItem(row, column, new QTableWidgetItem(textIn(text)));
         }
-    table->setUpdatesEnabled(updating);
     return 0;
 }
 

@@ -243,8 +243,7 @@ PLATFORM_API int SetTableCellVal(int panel, int control, Point cell, const char 
 // texts[(row - 1) * columns + column - 1] (a null text is an empty cell); columns must be the
 // table's column count, else UIE_OUT_OF_RANGE and the table stays as it was. The cells get no
 // background nor tooltip; no event is raised, and an open cell edit is closed unsaved, as
-// DeleteTableRows closes it. Unlike rows filled cell by cell, the table is laid out and
-// repainted once.
+// DeleteTableRows closes it. The table takes its new size once, not once a row.
 PLATFORM_API int SetTableRows(int panel, int control, const char *const texts[], int rows,
                               int columns);
 PLATFORM_API int GetTableCellVal(int panel, int control, Point cell, char *text, int size);
