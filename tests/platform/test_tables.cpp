@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Tables: rows, cell texts across the CP949 boundary, the active cell, selections, and the
-// commit a user's cell edit raises.
+// Tables: rows, a whole table set at once, cell texts across the CP949 boundary, the active
+// cell, selections, and the commit a user's cell edit raises.
 #include <QApplication>
 #include <QHeaderView>
 #include <QInputMethodEvent>
