@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "Hourbook_TaskItem.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "Hourbook.h"
 #include "Hourbook_State.h"
@@ -85,19 +88,28 @@ void AddTable_Data(int panel, int control, int row, int start, int end, const ch
 }
 
 void Refresh_DataTabel(int panel, int control, DAY_RECORD *record) {
-    // Hidden while it is rebuilt, so a full day does not repaint row by row.
-    SetCtrlAttribute(panel, control, ATTR_VISIBLE, 0);
-    int rows = 0;
-    if (GetNumTableRows(panel, control, &rows) >= 0 && rows > 0)
-        DeleteTableRows(panel, control, 1, -1);
-    for (int i = 0; i < record->count; ++i) {
+    // The whole day reaches the table in one call: the table takes its new size once, and the
+    // platform is called once instead of seven times a row.
+    constexpr int kColumns = 6;
+    const int count = record->count > 0 ? record->count : 0;
+    std::vector<std::array<char, 16>> times(static_cast<size_t>(count) * 2);
+    std::vector<const char *> texts(static_cast<size_t>(count) * kColumns);
+    for (int i = 0; i < count; ++i) {
         const TASK_ITEM &item = record->items[i];
-        AddTable_Data(panel, control, i + 1, item.start, item.end, item.category, item.tag,
-                      item.summary, item.details);
+        char *start = times[static_cast<size_t>(i) * 2].data();
+        char *end = times[static_cast<size_t>(i) * 2 + 1].data();
+        Proc_Format_Time_Cell(item.start, start);
+        Proc_Format_Time_Cell(item.end, end);
+        const char *row[kColumns] = {start,    end,          item.category,
+                                     item.tag, item.summary, item.details};
+        std::copy(row, row + kColumns, texts.begin() + static_cast<std::ptrdiff_t>(i) * kColumns);
     }
-    SetCtrlAttribute(panel, control, ATTR_VISIBLE, 1);
-    if (record->count > 0) {
-        SetActiveTableCell(panel, control, MakePoint(1, record->count));
-        SetTableSelection(panel, control, MakeRect(record->count, 1, 1, 6));
+    SetTableRows(panel, control, texts.data(), count, kColumns);
+    for (int i = 0; i < count; ++i)
+        Proc_Mark_Past_Midnight(panel, control, i + 1, record->items[i].start,
+                                record->items[i].end);
+    if (count > 0) {
+        SetActiveTableCell(panel, control, MakePoint(1, count));
+        SetTableSelection(panel, control, MakeRect(count, 1, 1, 6));
     }
 }

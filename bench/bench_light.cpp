@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
 #include <ftw.h>
@@ -101,20 +102,25 @@ void stop(pid_t pid) {
     }
 }
 
-long cpuMs(pid_t pid) {
-    const std::string stat = readAll("/proc/" + std::to_string(pid) + "/stat");
-    if (stat.empty())
+// CPU time of every thread of the process so far, from the scheduler's own accounting to the
+// nanosecond: the clock-tick figures of /proc/PID/stat charge a whole tick to whoever runs
+// when it strikes, which for a program that wakes for a millisecond a second is mostly luck.
+double cpuMs(pid_t pid) {
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR *dir = opendir(tasks.c_str());
+    if (dir == nullptr)
         return 0;
-    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
-    std::string field;
-    long utime = 0, stime = 0;
-    for (int i = 3; i <= 15 && fields >> field; ++i) {
-        if (i == 14)
-            utime = std::atol(field.c_str());
-        if (i == 15)
-            stime = std::atol(field.c_str());
+    double total = 0;
+    while (const dirent *entry = readdir(dir)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        std::istringstream stat(readAll(tasks + "/" + entry->d_name + "/schedstat"));
+        double runNs = 0;
+        if (stat >> runNs)
+            total += runNs / 1e6;
     }
-    return (utime + stime) * 1000 / sysconf(_SC_CLK_TCK);
+    closedir(dir);
+    return total;
 }
 
 double residentMb(pid_t pid) {
@@ -346,7 +352,7 @@ struct Round {
     double firstFrameMs = -1;
     double settledMs = -1; // the last of the frames that follow the first one closely
     double residentMb = 0;
-    long idleCpuMs = 0;
+    double idleCpuMs = 0;
     double closeMs = -1;
     std::set<std::string> libraries;
 };
@@ -409,7 +415,7 @@ Round measureRound(XServer &screen, const Program &program, const std::string &e
     round.settledMs = (settled - started) / 1000.0;
     round.residentMb = residentMb(pid);
     round.libraries = notableLibraries(pid);
-    const long cpuBefore = cpuMs(pid);
+    const double cpuBefore = cpuMs(pid);
     std::this_thread::sleep_for(std::chrono::seconds(idleSeconds));
     round.idleCpuMs = cpuMs(pid) - cpuBefore;
 
@@ -533,10 +539,10 @@ void printStart(const Program (&programs)[3], std::map<std::string, std::vector<
             first.push_back(round.firstFrameMs);
             settled.push_back(round.settledMs);
             rss.push_back(round.residentMb);
-            cpu.push_back(static_cast<double>(round.idleCpuMs));
+            cpu.push_back(round.idleCpuMs);
             closing.push_back(round.closeMs);
         }
-        std::printf("%-26s %12.1f %12.1f %10.1f %14.0f %10.1f\n", program.label.c_str(),
+        std::printf("%-26s %12.1f %12.1f %10.1f %14.1f %10.1f\n", program.label.c_str(),
                     median(first), median(settled), median(rss), median(cpu), median(closing));
     }
     for (const Program &program : programs) {

@@ -88,6 +88,10 @@ registry::ControlKind textmsgKind() {
         auto *widget = new QLabel(label, parent);
         widget->setAlignment(alignment(desc));
         widget->setTextFormat(Qt::PlainText);
+        // A label's size is its place on the form, never its text's: of fixed size, a new
+        // text (the clock's, every second) repaints the label alone and asks its panel for no
+        // new layout.
+        widget->setFixedSize(widget->size());
         return widget;
     };
     kind.setText = [](registry::Control &c, const QString &text) {
@@ -244,11 +248,17 @@ void followClientSize(int panel, QSize client) {
         if (w == nullptr)
             continue;
         if (c.stretch)
-            w->resize(std::max(0, client.width() - w->x() - c.rightMargin),
-                      std::max(0, client.height() - w->y() - c.bottomMargin));
+            place(w, QRect(w->x(), w->y(), std::max(0, client.width() - w->x() - c.rightMargin),
+                           std::max(0, client.height() - w->y() - c.bottomMargin)));
         else if (c.anchorRight)
             w->move(client.width() - c.rightMargin - w->width(), w->y());
     }
+}
+
+void place(QWidget *widget, const QRect &geometry) {
+    if (widget->minimumSize() == widget->maximumSize())
+        widget->setFixedSize(geometry.size());
+    widget->setGeometry(geometry);
 }
 
 void rememberMargins(registry::Control &control) {
@@ -361,9 +371,9 @@ int SetCtrlAttribute(int panel, int control, int attribute, int value) {
         else if (attribute == ATTR_TOP)
             w->move(w->x(), value);
         else if (attribute == ATTR_WIDTH)
-            w->resize(value, w->height());
+            controls::place(w, QRect(w->pos(), QSize(value, w->height())));
         else
-            w->resize(w->width(), value);
+            controls::place(w, QRect(w->pos(), QSize(w->width(), value)));
         controls::rememberMargins(*c);
         return 0;
     default:

@@ -3,9 +3,12 @@
 // bottom distances to the edges, a right-anchored one its distance to the right edge.
 #pragma once
 
+#include <QRect>
 #include <QSize>
 
 #include "registry.h"
+
+class QWidget;
 
 namespace controls {
 
@@ -13,5 +16,8 @@ namespace controls {
 void followClientSize(int panel, QSize client);
 // Takes a control's distances from the client edges again after it was moved or resized.
 void rememberMargins(registry::Control &control);
+// Gives a control's widget its place. A widget of fixed size (a label) keeps a fixed size,
+// the new one.
+void place(QWidget *widget, const QRect &geometry);
 
 } // namespace controls

@@ -174,6 +174,25 @@ int SetTableCellVal(int panel, int control, Point cell, const char *text) {
     return 0;
 }
 
+// The rows come in with one removal and one insertion, so the view and its row header take
+// their new size once, not once a row; the repaints the cells ask for meanwhile merge into one.
+int SetTableRows(int panel, int control, const char *const texts[], int rows, int columns) {
+    QTableWidget *table;
+    if (int rc = tableOrError(panel, control, &table))
+        return rc;
+    if (rows < 0 || columns != table->columnCount() || (rows > 0 && texts == nullptr))
+        return UIE_OUT_OF_RANGE;
+    QSignalBlocker quiet(table);
+    table->setRowCount(0);
+    table->setRowCount(rows);
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column) {
+            const char *text = texts[static_cast<std::size_t>(row) * columns + column];
+            table->setItem(row, column, new QTableWidgetItem(textIn(text)));
+        }
+    return 0;
+}
+
 int GetTableCellVal(int panel, int control, Point cell, char *text, int size) {
     QTableWidget *table;
     if (int rc = tableOrError(panel, control, &table))

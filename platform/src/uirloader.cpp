@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "controls.h"
 #include "delivery.h"
 #include "panels.h"
 #include "registry.h"
@@ -242,7 +243,7 @@ bool applyCommonKeys(const QJsonObject &desc, QWidget *widget, const Geometry &g
         !boolKey(desc, "fixed_pitch", false, &fixedPitch) ||
         !intKey(desc, "font_size", 0, &fontSize) || fontSize < 0)
         return false;
-    widget->setGeometry(g.left, g.top, g.width, g.height);
+    controls::place(widget, QRect(g.left, g.top, g.width, g.height));
     if (fontSize > 0 || bold || fixedPitch) {
         QFont font = widget->font();
         if (fixedPitch) {

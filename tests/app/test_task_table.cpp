@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The task table and the timing commands, driven the way a user drives them: buttons, menu
 // items, clicks into cells and typing, on the real table of the main panel.
+#include <QApplication>
+#include <QTest>
 #include <cstring>
 #include <string>
 
+#include "Hourbook_State.h"
 #include "app/support/app_fixture.h"
 
 namespace {
@@ -329,6 +332,36 @@ TEST_F(TaskTableTest, RefreshShowsExactlyTheRecord) {
     int visible = 0;
     GetCtrlAttribute(panelHandle, PANEL_TABLE, ATTR_VISIBLE, &visible);
     EXPECT_EQ(visible, 1);
+}
+
+// Another record shown in the open window (undo, another day, a reload) replaces the rows under
+// the user's hands: the keyboard stays in the table, and a row that was past midnight before
+// carries no mark once its item no longer is.
+TEST_F(TaskTableTest, ARefreshKeepsTheKeyboardInTheTableAndNoStaleMark) {
+    QWidget *window = platform_test::panelWidget(panelHandle);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    addItem(23 * 3600, 3600, "업무");
+    addItem(3600, 7200, "가정");
+    ASSERT_EQ(SetActiveCtrl(panelHandle, PANEL_TABLE), 0);
+    QWidget *table = QApplication::focusWidget();
+    ASSERT_NE(table, nullptr);
+
+    item(0).start = 8 * 3600;
+    item(0).end = 9 * 3600;
+    item(1).start = 22 * 3600;
+    item(1).end = 60;
+    Refresh_DataTabel(panelHandle, PANEL_TABLE, &hourbook_data);
+    QApplication::processEvents();
+
+    EXPECT_EQ(QApplication::focusWidget(), table);
+    EXPECT_EQ(GetActiveCtrl(panelHandle), PANEL_TABLE);
+    int color = 0;
+    GetTableCellBackground(panelHandle, PANEL_TABLE, MakePoint(2, 1), &color);
+    EXPECT_EQ(color, -1);
+    GetTableCellBackground(panelHandle, PANEL_TABLE, MakePoint(2, 2), &color);
+    EXPECT_EQ(color, PAST_MIDNIGHT_COLOR);
+    EXPECT_EQ(cell(1, 1), " 8:00");
+    EXPECT_EQ(cell(2, 2), " 0:01");
 }
 
 TEST_F(TaskTableTest, RecordDateLabel) {

@@ -176,3 +176,37 @@ TEST_F(Controls, TimerTicksWhileEnabled) {
     QTest::qWait(60);
     EXPECT_TRUE(events.empty());
 }
+
+// A label's new text (a clock's, every second) repaints the label and lays out nothing: no
+// layout request reaches the panel, and the label keeps its place whatever the text's length.
+TEST_F(Controls, ALabelsNewTextRepaintsItAloneWithoutALayout) {
+    QWidget *label = platform_test::controlWidget(main, kLabel);
+    ASSERT_NE(label, nullptr);
+    const QRect place = label->geometry();
+    struct Counter : QObject {
+        QEvent::Type type;
+        int seen = 0;
+        explicit Counter(QEvent::Type t) : type(t) {}
+        bool eventFilter(QObject *, QEvent *event) override {
+            seen += event->type() == type;
+            return false;
+        }
+    } layouts(QEvent::LayoutRequest), paints(QEvent::Paint);
+    for (QWidget *w = label->parentWidget(); w != nullptr; w = w->parentWidget())
+        w->installEventFilter(&layouts);
+    label->installEventFilter(&paints);
+
+    for (const char *shown :
+         {"12:00:01", "12:00:02", "a much longer text than the label's width"}) {
+        SCOPED_TRACE(shown);
+        paints.seen = 0;
+        ASSERT_EQ(SetCtrlVal(main, kLabel, shown), 0);
+        settle();
+        EXPECT_EQ(text(kLabel), shown);
+        EXPECT_GE(paints.seen, 1) << "the label shows its new text";
+        EXPECT_EQ(layouts.seen, 0);
+        EXPECT_EQ(label->geometry(), place);
+    }
+    for (QWidget *w = label->parentWidget(); w != nullptr; w = w->parentWidget())
+        w->removeEventFilter(&layouts);
+}

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
-// Tables: rows, cell texts across the CP949 boundary, the active cell, selections, and the
-// commit a user's cell edit raises.
+// Tables: rows, a whole table set at once, cell texts across the CP949 boundary, the active
+// cell, selections, and the commit a user's cell edit raises.
 #include <QApplication>
+#include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTest>
+#include <string>
+#include <vector>
 
 #include "platform/testing.h"
 #include "support/platform_fixture.h"
@@ -192,5 +195,84 @@ TEST_F(Tables, SelectionSetsTheActiveRowAndReadsBack) {
     ASSERT_EQ(SetTableSelection(main, kTable, MakeRect(0, 0, 0, 0)), 0);
     ASSERT_EQ(GetTableSelection(main, kTable, &got), 0);
     EXPECT_EQ(got.height, 0);
+    EXPECT_TRUE(events.empty());
+}
+
+// The whole table in one call: every row before it goes, each cell shows its text (a null one
+// an empty cell), marks of the old cells do not carry over, and no event is raised. The table
+// is laid out for the new rows: the row numbers fit in their header and the last row scrolls
+// into view, and a user's edit afterwards commits as in any table.
+TEST_F(Tables, SetTableRowsReplacesEveryRowAtOnce) {
+    fill(3);
+    ASSERT_EQ(SetTableCellBackground(main, kTable, MakePoint(2, 1), 0xFF0000), 0);
+    constexpr int kRows = 120;
+    std::vector<std::string> texts;
+    for (int r = 1; r <= kRows; ++r)
+        for (int c = 1; c <= 3; ++c)
+            texts.push_back(std::to_string(r) + "/" + std::to_string(c));
+    texts[4] = "\xBE\xF7\xB9\xAB"; // 업무 in row 2, column 2
+    std::vector<const char *> pointers;
+    for (const std::string &text : texts)
+        pointers.push_back(text.c_str());
+    pointers[5] = nullptr;
+
+    ASSERT_EQ(SetTableRows(main, kTable, pointers.data(), kRows, 3), 0);
+    int rows = 0;
+    ASSERT_EQ(GetNumTableRows(main, kTable, &rows), 0);
+    ASSERT_EQ(rows, kRows);
+    for (int r = 1; r <= kRows; ++r)
+        for (int c = 1; c <= 3; ++c) {
+            SCOPED_TRACE("row " + std::to_string(r) + ", column " + std::to_string(c));
+            const char *expected = pointers[static_cast<std::size_t>((r - 1) * 3 + c - 1)];
+            EXPECT_EQ(cell(c, r), expected ? expected : "");
+        }
+    EXPECT_EQ(table->item(1, 1)->text(), QString::fromUtf8("업무"));
+    int color = 0;
+    ASSERT_EQ(GetTableCellBackground(main, kTable, MakePoint(2, 1), &color), 0);
+    EXPECT_EQ(color, -1);
+    EXPECT_TRUE(events.empty());
+
+    settle();
+    EXPECT_TRUE(table->updatesEnabled());
+    EXPECT_GE(table->verticalHeader()->width(),
+              table->verticalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("120")));
+    table->scrollToBottom();
+    settle();
+    const QRect last = table->visualRect(table->model()->index(kRows - 1, 0));
+    EXPECT_TRUE(table->viewport()->rect().contains(last)) << "the last row can be shown";
+
+    ASSERT_EQ(platform_test::typeIntoTableCell(main, kTable, MakePoint(3, kRows), "z"), 0);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].data1, kRows);
+    EXPECT_EQ(cell(3, kRows), "z");
+}
+
+// A call that does not fit the table changes nothing; no rows empties the table.
+TEST_F(Tables, SetTableRowsRefusesWhatDoesNotFit) {
+    const char *row[] = {"a", "b", "c", "d"};
+    const struct {
+        const char *what;
+        const char *const *texts;
+        int rows, columns;
+        int result;
+        int rowsAfter;
+    } cases[] = {
+        {"too few columns", row, 1, 2, UIE_OUT_OF_RANGE, 2},
+        {"too many columns", row, 1, 4, UIE_OUT_OF_RANGE, 2},
+        {"a negative row count", row, -1, 3, UIE_OUT_OF_RANGE, 2},
+        {"rows without texts", nullptr, 1, 3, UIE_OUT_OF_RANGE, 2},
+        {"no rows", nullptr, 0, 3, 0, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        DeleteTableRows(main, kTable, 1, -1);
+        fill(2);
+        EXPECT_EQ(SetTableRows(main, kTable, c.texts, c.rows, c.columns), c.result);
+        EXPECT_EQ(static_cast<int>(firstColumn().size()), c.rowsAfter);
+        if (c.rowsAfter == 2) {
+            EXPECT_EQ(firstColumn(), (Rows{"r1", "r2"}));
+        }
+    }
+    EXPECT_EQ(SetTableRows(main, kButton, row, 1, 3), UIE_BAD_ATTRIBUTE);
     EXPECT_TRUE(events.empty());
 }

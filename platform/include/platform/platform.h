@@ -248,6 +248,13 @@ PLATFORM_API int DeleteTableRows(int panel, int control, int index, int count);
 PLATFORM_API int GetNumTableRows(int panel, int control, int *rows);
 PLATFORM_API int GetNumTableColumns(int panel, int control, int *columns);
 PLATFORM_API int SetTableCellVal(int panel, int control, Point cell, const char *text);
+// SetTableRows replaces every row with rows rows (0 or more) whose texts come row by row,
+// texts[(row - 1) * columns + column - 1] (a null text is an empty cell); columns must be the
+// table's column count, else UIE_OUT_OF_RANGE and the table stays as it was. The cells get no
+// background nor tooltip; no event is raised, and an open cell edit is closed unsaved, as
+// DeleteTableRows closes it. The table takes its new size once, not once a row.
+PLATFORM_API int SetTableRows(int panel, int control, const char *const texts[], int rows,
+                              int columns);
 PLATFORM_API int GetTableCellVal(int panel, int control, Point cell, char *text, int size);
 // Row and column 0 when no cell is active: on an empty table, before any cell was made active,
 // or after its row was deleted with no row left.
