@@ -34,8 +34,11 @@
 #include <vector>
 
 #include "Hourbook_DayFile.h"
+#include "support/bench_support.h"
 
 namespace {
+
+using namespace bench;
 
 using namespace std::chrono_literals;
 
@@ -46,50 +49,6 @@ long long nowUs() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<long long>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
-}
-
-std::string readAll(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string dirOf(const std::string &path) {
-    return path.substr(0, path.rfind('/'));
-}
-
-bool copyFile(const std::string &from, const std::string &to) {
-    std::ifstream in(from, std::ios::binary);
-    if (!in)
-        return false;
-    std::ofstream out(to, std::ios::binary);
-    out << in.rdbuf();
-    return out.good() && chmod(to.c_str(), 0755) == 0;
-}
-
-int removeEntry(const char *path, const struct stat *, int, struct FTW *) {
-    return remove(path);
-}
-
-pid_t spawn(const std::vector<std::string> &args, const std::vector<std::string> &env,
-            bool quiet = true) {
-    const pid_t pid = fork();
-    if (pid != 0)
-        return pid;
-    for (const std::string &e : env)
-        putenv(const_cast<char *>(e.c_str()));
-    if (quiet) {
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        dup2(null, 2);
-    }
-    std::vector<char *> argv;
-    for (const std::string &a : args)
-        argv.push_back(const_cast<char *>(a.c_str()));
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
 }
 
 void stop(pid_t pid) {
@@ -299,7 +258,7 @@ public:
     }
     ~Install() {
         if (!dir_.empty())
-            nftw(dir_.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
+            removeTree(dir_);
     }
     bool ok() const { return ok_; }
     const std::string &dir() const { return dir_; }
@@ -394,7 +353,7 @@ Round measureRound(XServer &screen, const Program &program, const std::string &e
     std::ofstream(script) << "wait 3600000\n";
     const long long started = nowUs();
     const pid_t pid = spawn(commandFor(program, floorExe, install),
-                            environmentFor(screen, install.dir(), log.path, script));
+                            environmentFor(screen, install.dir(), log.path, script), true);
     for (int i = 0; i < 1000 && log.frames().empty(); ++i)
         std::this_thread::sleep_for(5ms);
     std::vector<long long> frames = log.frames();
@@ -458,8 +417,7 @@ std::vector<double> typingLatencies(XServer &screen, const Program &program, con
                                         "inject=fdatasync:delay_enter=300000"};
     for (const std::string &part : commandFor(program, floorExe, install))
         command.push_back(part);
-    const pid_t pid =
-        spawn(command, environmentFor(screen, install.dir(), log.path, script), false);
+    const pid_t pid = spawn(command, environmentFor(screen, install.dir(), log.path, script));
     const Window window = screen.waitForWindow();
     if (window == 0) {
         std::fprintf(stderr, "%s: no window shown\n", program.label.c_str());
@@ -475,7 +433,8 @@ std::vector<double> typingLatencies(XServer &screen, const Program &program, con
     for (int i = 0; i < keys; ++i) {
         const long long sent = nowUs();
         const std::size_t keysBefore = log.keys().size();
-        const pid_t typist = spawn({"xdotool", "key", cycle[i % 3]}, {"DISPLAY=" + screen.name()});
+        const pid_t typist =
+            spawn({"xdotool", "key", cycle[i % 3]}, {"DISPLAY=" + screen.name()}, true);
         waitpid(typist, nullptr, 0);
         long long echo = -1;
         for (int wait = 0; wait < 4000 && echo < 0; ++wait) {
@@ -503,28 +462,12 @@ std::vector<double> typingLatencies(XServer &screen, const Program &program, con
     return latencies;
 }
 
-double median(std::vector<double> values) {
-    if (values.empty())
-        return -1;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 double percentile(std::vector<double> values, double p) {
     if (values.empty())
         return -1;
     std::sort(values.begin(), values.end());
     const std::size_t at = static_cast<std::size_t>(p * (values.size() - 1) + 0.5);
     return values[std::min(at, values.size() - 1)];
-}
-
-bool onPath(const char *program) {
-    std::istringstream dirs(std::getenv("PATH") ? std::getenv("PATH") : "");
-    std::string dir;
-    while (std::getline(dirs, dir, ':'))
-        if (access((dir + "/" + program).c_str(), X_OK) == 0)
-            return true;
-    return false;
 }
 
 void printStart(const Program (&programs)[3], std::map<std::string, std::vector<Round>> &results,

@@ -20,10 +20,13 @@
 
 #include "Hourbook_DayFile.h"
 #include "Hourbook_Summary.h"
+#include "support/bench_support.h"
 
 extern char **environ;
 
 namespace {
+
+using namespace bench;
 
 using Clock = std::chrono::steady_clock;
 
@@ -61,51 +64,11 @@ bool write_days(const std::string &dir, const SUMMARY_DATE &first, int days) {
         }
         if (!Encode_Hourbook_Data(&record, &bytes))
             return false;
-        const std::string path = dir + "/" + Summary_Day_File_Name(date);
-        FILE *f = std::fopen(path.c_str(), "wb");
-        if (f == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() ||
-            std::fclose(f) != 0)
+        if (!writeFile(dir + "/" + Summary_Day_File_Name(date),
+                       std::string(bytes.begin(), bytes.end())))
             return false;
     }
     return true;
-}
-
-struct Run {
-    double ms;
-    double cpu_ms; // user and system time of the child
-    long max_rss_kb;
-    int status;
-};
-
-double cpu_ms(const struct rusage &u) {
-    return 1000.0 * static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
-}
-
-// One run of the tool, its output thrown away; wall time and the child's peak memory.
-Run run_tool(const std::string &tool, std::vector<std::string> args) {
-    args.insert(args.begin(), tool);
-    std::vector<char *> argv;
-    for (std::string &a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    Run run{0, 0, 0, -1};
-    const Clock::time_point start = Clock::now();
-    pid_t pid = 0;
-    if (posix_spawn(&pid, tool.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        struct rusage usage {};
-        if (wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status))
-            run.status = WEXITSTATUS(status);
-        run.max_rss_kb = usage.ru_maxrss;
-        run.cpu_ms = cpu_ms(usage);
-    }
-    run.ms = ms_since(start);
-    posix_spawn_file_actions_destroy(&actions);
-    return run;
 }
 
 struct Figures {
@@ -115,21 +78,16 @@ struct Figures {
     long rss_kb;
 };
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 Figures time_tool(const std::string &tool, const std::vector<std::string> &args, int runs) {
     std::vector<double> times, cpu;
     long rss = 0;
     for (int i = 0; i < runs; ++i) {
-        const Run r = run_tool(tool, args);
+        const ChildRun r = runChild(tool, args, "/dev/null");
         if (r.status != 0) {
             std::fprintf(stderr, "hourbook-summary failed with status %d\n", r.status);
             std::exit(1);
         }
-        times.push_back(r.ms);
+        times.push_back(r.wall_ms);
         cpu.push_back(r.cpu_ms);
         rss = std::max(rss, r.max_rss_kb);
     }
@@ -156,22 +114,11 @@ double time_core(const std::string &dir, const SUMMARY_DATE &from, const SUMMARY
     return median(times);
 }
 
-int remove_entry(const char *path, const struct stat *, int, struct FTW *) {
-    return std::remove(path);
-}
-
-std::string beside_me(const char *argv0, const char *name) {
-    char self[4096];
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    std::string path = n > 0 ? std::string(self, static_cast<size_t>(n)) : argv0;
-    return path.substr(0, path.find_last_of('/') + 1) + name;
-}
-
 } // namespace
 
 int main(int argc, char **argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
-    const std::string tool = beside_me(argv[0], "hourbook-summary");
+    const std::string tool = besideMe(argv[0], "hourbook-summary");
     if (access(tool.c_str(), X_OK) != 0) {
         std::fprintf(stderr, "no hourbook-summary at %s\n", tool.c_str());
         return 1;
@@ -188,7 +135,7 @@ int main(int argc, char **argv) {
     Clock::time_point start = Clock::now();
     if (!write_days(dir, first, days)) {
         std::perror("writing day files");
-        nftw(dir.c_str(), remove_entry, 8, FTW_DEPTH | FTW_PHYS);
+        removeTree(dir);
         return 1;
     }
     const SUMMARY_DATE last = Summary_Date_Of_Day_Number(Summary_Day_Number(first) + days - 1);
@@ -246,6 +193,6 @@ int main(int argc, char **argv) {
                     1000.0 * ten / static_cast<double>(n10 ? n10 : 1));
     }
 
-    nftw(dir.c_str(), remove_entry, 8, FTW_DEPTH | FTW_PHYS);
+    removeTree(dir);
     return 0;
 }

@@ -21,12 +21,13 @@
 
 #include "Hourbook_DayFile.h"
 #include "Hourbook_Summary.h"
+#include "support/bench_support.h"
 
 extern char **environ;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using namespace bench;
 
 constexpr int kDays = 300;
 constexpr int kItems = HOURBOOK_CAPACITY; // a full day: 100 items
@@ -63,79 +64,18 @@ bool write_days(const std::string &dir, const SUMMARY_DATE &first, bool shared) 
         }
         if (!Encode_Hourbook_Data(&record, &bytes))
             return false;
-        const std::string path = dir + "/" + Summary_Day_File_Name(date);
-        FILE *f = std::fopen(path.c_str(), "wb");
-        if (f == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() ||
-            std::fclose(f) != 0)
+        if (!writeFile(dir + "/" + Summary_Day_File_Name(date),
+                       std::string(bytes.begin(), bytes.end())))
             return false;
     }
     return true;
-}
-
-struct Run {
-    double wall_ms;
-    double cpu_ms; // user and system time of the child
-    long max_rss_kb;
-    long long output_bytes;
-    int status;
-};
-
-double cpu_ms(const struct rusage &u) {
-    return 1000.0 * static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
-}
-
-// One run of the tool, its output into a file whose size is taken.
-Run run_tool(const std::string &tool, std::vector<std::string> args, const std::string &out) {
-    args.insert(args.begin(), tool);
-    std::vector<char *> argv;
-    for (std::string &a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    Run run{0, 0, 0, 0, -1};
-    const Clock::time_point start = Clock::now();
-    pid_t pid = 0;
-    if (posix_spawn(&pid, tool.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        struct rusage usage {};
-        if (wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status))
-            run.status = WEXITSTATUS(status);
-        run.max_rss_kb = usage.ru_maxrss;
-        run.cpu_ms = cpu_ms(usage);
-    }
-    run.wall_ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    posix_spawn_file_actions_destroy(&actions);
-    struct stat info {};
-    if (stat(out.c_str(), &info) == 0)
-        run.output_bytes = static_cast<long long>(info.st_size);
-    std::remove(out.c_str());
-    return run;
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-int remove_entry(const char *path, const struct stat *, int, struct FTW *) {
-    return std::remove(path);
-}
-
-std::string beside_me(const char *argv0, const char *name) {
-    char self[4096];
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    std::string path = n > 0 ? std::string(self, static_cast<size_t>(n)) : argv0;
-    return path.substr(0, path.find_last_of('/') + 1) + name;
 }
 
 } // namespace
 
 int main(int argc, char **argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    const std::string tool = argc > 2 ? argv[2] : beside_me(argv[0], "hourbook-summary");
+    const std::string tool = argc > 2 ? argv[2] : besideMe(argv[0], "hourbook-summary");
     if (access(tool.c_str(), X_OK) != 0) {
         std::fprintf(stderr, "no hourbook-summary at %s\n", tool.c_str());
         return 1;
@@ -169,8 +109,8 @@ int main(int argc, char **argv) {
             long rss = 0;
             long long bytes = 0;
             for (int i = 0; i < runs; ++i) {
-                const Run r =
-                    run_tool(tool,
+                const ChildRun r =
+                    runChild(tool,
                              {"--dir", dir, "--from", Summary_Format_Date(first), "--to",
                               Summary_Format_Date(last), "--by", "tag", "--format", format},
                              out);
@@ -181,7 +121,10 @@ int main(int argc, char **argv) {
                 wall.push_back(r.wall_ms);
                 cpu.push_back(r.cpu_ms);
                 rss = std::max(rss, r.max_rss_kb);
-                bytes = r.output_bytes;
+                struct stat info {};
+                if (stat(out.c_str(), &info) == 0)
+                    bytes = static_cast<long long>(info.st_size);
+                std::remove(out.c_str());
             }
             std::printf("  --by tag --format %-4s  wall %8.1f ms  CPU %8.1f ms  peak memory %7.1f "
                         "MiB  output %8.2f MiB\n",
@@ -189,6 +132,6 @@ int main(int argc, char **argv) {
                         static_cast<double>(bytes) / (1024.0 * 1024.0));
         }
     }
-    nftw(dir.c_str(), remove_entry, 8, FTW_DEPTH | FTW_PHYS);
+    removeTree(dir);
     return failed;
 }

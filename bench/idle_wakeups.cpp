@@ -24,27 +24,13 @@
 #include <unistd.h>
 #include <vector>
 
+#include "support/bench_support.h"
+
 namespace {
 
+using namespace bench;
+
 using namespace std::chrono_literals;
-
-std::string dirOf(const std::string &path) {
-    return path.substr(0, path.rfind('/'));
-}
-
-bool copyFile(const std::string &from, const std::string &to) {
-    std::ifstream in(from, std::ios::binary);
-    std::ofstream out(to, std::ios::binary);
-    out << in.rdbuf();
-    return in.good() && out.good() && chmod(to.c_str(), 0755) == 0;
-}
-
-std::string readAll(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 struct Switches {
     long voluntary = 0;   // the thread went to sleep and was woken: a wake-up
@@ -96,34 +82,6 @@ long cpuMilliseconds(pid_t pid) {
 long long wallMilliseconds() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-}
-
-bool onPath(const char *program) {
-    const char *path = std::getenv("PATH");
-    std::istringstream dirs(path ? path : "");
-    std::string dir;
-    while (std::getline(dirs, dir, ':'))
-        if (access((dir + "/" + program).c_str(), X_OK) == 0)
-            return true;
-    return false;
-}
-
-int removeEntry(const char *path, const struct stat *, int, struct FTW *) {
-    return remove(path);
-}
-
-pid_t spawn(const std::vector<std::string> &args, const std::vector<std::string> &env) {
-    pid_t pid = fork();
-    if (pid != 0)
-        return pid;
-    for (const std::string &e : env)
-        putenv(const_cast<char *>(e.c_str()));
-    std::vector<char *> argv;
-    for (const std::string &a : args)
-        argv.push_back(const_cast<char *>(a.c_str()));
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
 }
 
 } // namespace
@@ -265,6 +223,6 @@ int main(int argc, char **argv) {
                 ? "?"
                 : text.substr(sources + 13, text.find('\n', sources) - sources - 13).c_str());
     }
-    nftw(dir.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
+    removeTree(dir);
     return 0;
 }

@@ -13,27 +13,17 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "support/bench_support.h"
 
 namespace {
+
+using namespace bench;
 
 constexpr int kRows = 100;
 constexpr int kColumns = 6;
 
-bool writeFile(const std::string &path, const std::string &text) {
-    std::FILE *f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr)
-        return false;
-    const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    return std::fclose(f) == 0 && ok;
-}
-
 double cpuMs() {
     return static_cast<double>(std::clock()) * 1000.0 / CLOCKS_PER_SEC;
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 // The texts of a day, row by row.

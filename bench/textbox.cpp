@@ -12,8 +12,11 @@
 
 #include "QS_Toolbox.h"
 #include "platform/platform.h"
+#include "support/bench_support.h"
 
 namespace {
+
+using namespace bench;
 
 double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -22,14 +25,6 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 // Processor time of this process, which a busy machine does not inflate as it does the wall.
 double cpuSeconds() {
     return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
-}
-
-bool writeFile(const std::string &path, const std::string &text) {
-    std::FILE *f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr)
-        return false;
-    const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    return std::fclose(f) == 0 && ok;
 }
 
 } // namespace
