@@ -83,12 +83,7 @@ TEST(Crash, SigtermWhileEditingKeepsTheEditAndTheNextStartOffersIt) {
                       key);
     ASSERT_TRUE(program.waitForStarted(30000));
     // The edit is done once the next command has begun; no tick need have come since.
-    QElapsedTimer waited;
-    waited.start();
-    while (readFile(folder + "/edit.log").find("action\twait") == std::string::npos &&
-           waited.elapsed() < 60000)
-        program.waitForFinished(20);
-    ASSERT_EQ(program.state(), QProcess::Running);
+    ASSERT_TRUE(programrun::waitForLog(program, folder, "edit", "action\twait"));
     ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
     ASSERT_TRUE(program.waitForFinished(30000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
@@ -140,12 +135,7 @@ TEST(Crash, TheSessionEndingWithACellStillBeingEditedKeepsItsText) {
                               "wait 60000\n",
                           key);
         ASSERT_TRUE(program.waitForStarted(30000));
-        QElapsedTimer waited;
-        waited.start();
-        while (readFile(folder + "/edit.log").find("action\twait") == std::string::npos &&
-               waited.elapsed() < 60000)
-            program.waitForFinished(20);
-        ASSERT_EQ(program.state(), QProcess::Running);
+        ASSERT_TRUE(programrun::waitForLog(program, folder, "edit", "action\twait"));
         ::kill(static_cast<pid_t>(program.processId()), c.signal);
         ASSERT_TRUE(program.waitForFinished(30000));
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);

@@ -2,7 +2,6 @@
 // What the running program maps of its libraries: no network library ever, no chart or OpenGL
 // widget code until the first chart is shown, and a missing chart plugin told to the user.
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QString>
@@ -49,13 +48,7 @@ protected:
     void startAndReach(QProcess &program, const std::string &script, const std::string &reached) {
         programrun::start(program, folder, "run", script, key);
         ASSERT_TRUE(program.waitForStarted(30000));
-        QElapsedTimer waited;
-        waited.start();
-        while (programrun::log(folder, "run").find(reached) == std::string::npos &&
-               program.state() == QProcess::Running && waited.elapsed() < 60000)
-            program.waitForFinished(20);
-        ASSERT_EQ(program.state(), QProcess::Running) << programrun::log(folder, "run");
-        ASSERT_NE(programrun::log(folder, "run").find(reached), std::string::npos)
+        ASSERT_TRUE(programrun::waitForLog(program, folder, "run", reached))
             << programrun::log(folder, "run");
     }
 

@@ -2,6 +2,7 @@
 #include "app/support/program_run.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -46,6 +47,17 @@ void start(QProcess &program, const QString &folder, const QString &name, const 
 
 std::string log(const QString &folder, const QString &name) {
     return testfiles::readAll((folder + "/" + name + ".log").toStdString());
+}
+
+bool waitForLog(QProcess &program, const QString &folder, const QString &name,
+                const std::string &text, int timeoutMs) {
+    QElapsedTimer waited;
+    waited.start();
+    while (log(folder, name).find(text) == std::string::npos &&
+           program.state() == QProcess::Running && waited.elapsed() < timeoutMs)
+        program.waitForFinished(20);
+    return program.state() == QProcess::Running &&
+           log(folder, name).find(text) != std::string::npos;
 }
 
 std::string run(const QString &folder, const QString &name, const std::string &script,

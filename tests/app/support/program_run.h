@@ -29,6 +29,12 @@ void start(QProcess &program, const QString &folder, const QString &name, const 
 // The log of the run called name, as far as it has been written.
 std::string log(const QString &folder, const QString &name);
 
+// Waits while the started program runs until the log of the run called name holds text, at
+// most timeoutMs. True when it does and the program still runs: the script has reached the
+// line that logs text and waits there.
+bool waitForLog(QProcess &program, const QString &folder, const QString &name,
+                const std::string &text, int timeoutMs = 60000);
+
 // Runs the installed program once under script, to a normal end with status 0 within
 // timeoutMs (each miss is reported); returns its log.
 std::string run(const QString &folder, const QString &name, const std::string &script,
