@@ -96,7 +96,7 @@ registry::ControlKind timerKind() {
                 static_cast<long long>(desc.value(QLatin1String("interval")).toDouble()) * 1000;
         int panel = c.panel, id = c.id;
         QObject::connect(timer, &QTimer::timeout, timer, [timer, panel, id] {
-            // The period as it is now: a test may have changed it since the timer started.
+            // The period as it is now, which may have changed since the timer started.
             const registry::Control *self = registry::findControl(panel, id);
             const long long period = self != nullptr ? self->timerPeriodMs : 0;
             if (period > 0)
