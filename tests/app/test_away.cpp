@@ -9,6 +9,7 @@
 #include <chrono>
 #include <ctime>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 #include "Hourbook_DayFile.h"
@@ -132,10 +133,18 @@ TEST_F(Away, IdlePastTheThresholdEndsTheItemWhenInputStopped) {
     EXPECT_GE(reported, before - 1000);
     EXPECT_LE(reported, after + 1000);
 
+    // While the user is away the server tells of the return: the idle time is not read again
+    // on a beat, which would wake the program every second of the absence.
+    const size_t away = log().size();
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    const std::string meanwhile = log().substr(away);
+    EXPECT_EQ(meanwhile.find("away\tidle\t"), std::string::npos) << meanwhile;
+
     // The user comes back: one question, answered 비운 시각에 종료.
     ASSERT_EQ(session->run("xdotool", {"mousemove", "300", "300"}).code, 0);
     ASSERT_TRUE(journal([&] { return record.count == 1 && record.items[0].end >= 0; })) << log();
     EXPECT_NEAR(record.items[0].end, secondsOfDay(before), 1.5);
+    EXPECT_NE(log().find("away\tinput", away), std::string::npos) << log();
     EXPECT_EQ(program.state(), QProcess::Running);
 }
 

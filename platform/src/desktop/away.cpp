@@ -2,8 +2,12 @@
 // The signs that the user is away. The idle time (the X server's, or under Wayland the screen
 // saver's GetSessionIdleTime where it has one) is read when it could first reach the threshold,
 // not on a fixed beat, so a watch costs one wake-up per threshold while the user
-// works; while away it is read every second to catch the return. Locks and sleep come as
-// signals. Overlapping signs make one absence, from the earliest beginning to the last end.
+// works. While away, the X server says when input comes (an alarm on its idle-time counter),
+// so an absent user costs nothing; where it cannot, the idle time is read every second to
+// catch the return. Locks and sleep come as signals. Overlapping signs make one absence, from
+// the earliest beginning to the last end.
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusInterface>
@@ -37,6 +41,21 @@ long long nowMs() {
     return QDateTime::currentMSecsSinceEpoch();
 }
 
+// Hands the X server's word that input came back to the watch, from the events of Qt's own
+// connection; every event goes on to Qt.
+class InputFilter : public QAbstractNativeEventFilter {
+public:
+    explicit InputFilter(QObject *watch) : watch_(watch) {}
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override {
+        if (type == "xcb_generic_event_t" && x11idle::isInputEvent(message))
+            QMetaObject::invokeMethod(watch_, "inputCame", Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    QObject *watch_;
+};
+
 class Watch : public QObject {
     Q_OBJECT
 
@@ -47,6 +66,8 @@ public:
         connect(&timer_, &QTimer::timeout, this, &Watch::pollIdle);
     }
     ~Watch() override {
+        if (filter_)
+            QCoreApplication::instance()->removeNativeEventFilter(filter_.get());
         if (x11_)
             x11idle::close();
     }
@@ -56,6 +77,8 @@ public:
         x11_ = idleMs_ > 0 && x11idle::open();
         if (x11_) {
             sources |= AWAY_X11_IDLE;
+            filter_ = std::make_unique<InputFilter>(this);
+            QCoreApplication::instance()->installNativeEventFilter(filter_.get());
             pollIdle();
         }
         QDBusConnection session = desktop::sessionBusPresent()
@@ -110,6 +133,10 @@ public:
     }
 
 private slots:
+    void inputCame() {
+        seam::log("away\tinput");
+        pollIdle();
+    }
     void screenSaverActive(bool active) { mark(SCREENSAVER, active, nowMs()); }
     void prepareForSleep(bool sleeping) { mark(SLEEP, sleeping, nowMs()); }
     void locked() { mark(LOCK, true, nowMs()); }
@@ -134,6 +161,7 @@ private slots:
                 seam::log("away\tidle\tunreadable");
                 return;
             }
+            seam::log("away\tidle\t" + std::to_string(idle));
             handleIdle(idle);
             return;
         }
@@ -163,11 +191,20 @@ private:
 
     bool idlePolled() const { return x11_ || busIdle_; }
 
+    // While away only the return matters.
+    void awaitReturn() {
+        if (x11_ && x11idle::awaitInput()) {
+            timer_.stop();
+            return;
+        }
+        timer_.start(kAwayPollMs);
+    }
+
     void handleIdle(long long idle) {
         const long long now = nowMs();
         if (idle >= idleMs_) {
             mark(IDLE, true, now - idle);
-            timer_.start(kAwayPollMs);
+            awaitReturn();
             return;
         }
         if (active_ & IDLE)
@@ -203,7 +240,7 @@ private:
             began_ = std::min(began_, at);
             active_ |= sign;
             if (sign != IDLE && idlePolled())
-                timer_.start(kAwayPollMs);
+                awaitReturn();
             return;
         }
         if (!(active_ & sign))
@@ -214,6 +251,8 @@ private:
             active_ &= ~IDLE;
         if (active_ != 0)
             return;
+        if (x11_)
+            x11idle::stopAwaiting();
         const long long began = began_, ended = std::max(at, began_);
         seam::log("away\tended\t" + std::to_string(began) + "\t" + std::to_string(ended));
         AwayCallbackPtr fn = fn_;
@@ -225,6 +264,7 @@ private:
     long long idleMs_;
     AwayCallbackPtr fn_;
     QTimer timer_;
+    std::unique_ptr<InputFilter> filter_;
     bool x11_ = false;
     bool busIdle_ = false;
     int active_ = 0;
