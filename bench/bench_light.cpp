@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 // How light Hourbook is to start and to live with, side by side with the floor (a bare Qt
 // Widgets window, bench_floor_window) in one run on a private X server: exec to first frame for
-// an empty day and a full (100-item) day, resident memory 5 s after start with the Qt and
-// network libraries the process has loaded, CPU over an idle stretch, close to exit, and the
+// an empty day and a full (100-item) day, resident memory 5 s after start (and the part of it
+// that is font files) with the Qt and network libraries the process has loaded, CPU over an
+// idle stretch against the floor's and a floor window's with a clock shown to the second (what
+// any window that shows the seconds pays), close to exit, and the
 // latency from a key press to its echo in a table cell while every fsync is held up 300 ms
 // under strace. Rounds alternate between the programs, so a busy moment of the machine falls
 // on all of them alike. Needs Xvfb and xdotool (strace for the typing figure); the program
@@ -13,6 +15,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -89,6 +92,25 @@ double residentMb(pid_t pid) {
         if (line.rfind("VmRSS:", 0) == 0)
             return std::atof(line.c_str() + 6) / 1024.0;
     return 0;
+}
+
+// The part of the resident memory that is font files mapped whole by FreeType: a Korean font
+// is large, and the pages of it the kernel maps around each glyph read count in full.
+double fontResidentMb(pid_t pid) {
+    std::istringstream smaps(readAll("/proc/" + std::to_string(pid) + "/smaps"));
+    std::string line;
+    bool font = false;
+    double kb = 0;
+    while (std::getline(smaps, line)) {
+        if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) &&
+            line.find('-') != std::string::npos && line.find(' ') > line.find('-')) {
+            const std::string tail = line.size() > 4 ? line.substr(line.size() - 4) : "";
+            font = tail == ".ttf" || tail == ".otf" || tail == ".ttc";
+        } else if (font && line.rfind("Rss:", 0) == 0) {
+            kb += std::atof(line.c_str() + 4);
+        }
+    }
+    return kb / 1024.0;
 }
 
 // The shared libraries of the process worth naming here: Qt's, and what brings in the
@@ -311,6 +333,7 @@ struct Round {
     double firstFrameMs = -1;
     double settledMs = -1; // the last of the frames that follow the first one closely
     double residentMb = 0;
+    double fontMb = 0;
     double idleCpuMs = 0;
     double closeMs = -1;
     std::set<std::string> libraries;
@@ -320,21 +343,29 @@ struct Program {
     std::string label;
     bool floor = false;
     int items = 0;
+    bool clock = false; // the floor window with a clock
 };
 
 std::vector<std::string> environmentFor(const XServer &screen, const std::string &dir,
-                                        const std::string &log, const std::string &script) {
-    return {"DISPLAY=" + screen.name(),
-            "QT_QPA_PLATFORM=xcb",
-            "XDG_RUNTIME_DIR=" + dir,
-            "HOME=" + dir,
-            "XDG_CONFIG_HOME=" + dir + "/config",
-            "XDG_DATA_HOME=" + dir + "/data",
-            "UIPLATFORM_SCRIPT=" + script,
-            "UIPLATFORM_LOG=" + log,
-            "UIPLATFORM_FRAMES=1",
-            "FLOOR_LOG=" + log,
-            "UIPLATFORM_INSTANCE_KEY=bench-light"};
+                                        const std::string &log, const std::string &script,
+                                        bool clock = false) {
+    std::vector<std::string> env = {"DISPLAY=" + screen.name(),
+                                    "QT_QPA_PLATFORM=xcb",
+                                    "XDG_RUNTIME_DIR=" + dir,
+                                    "HOME=" + dir,
+                                    "XDG_CONFIG_HOME=" + dir + "/config",
+                                    "XDG_DATA_HOME=" + dir + "/data",
+                                    "UIPLATFORM_SCRIPT=" + script,
+                                    "UIPLATFORM_LOG=" + log,
+                                    "UIPLATFORM_FRAMES=1",
+                                    "FLOOR_LOG=" + log,
+                                    "UIPLATFORM_INSTANCE_KEY=bench-light"};
+    if (clock) {
+        env.push_back("FLOOR_CLOCK=1");
+        // Repainted areas go over the connection, as Hourbook sends them.
+        env.push_back("QT_XCB_NO_MITSHM=1");
+    }
+    return env;
 }
 
 std::vector<std::string> commandFor(const Program &program, const std::string &floorExe,
@@ -352,8 +383,9 @@ Round measureRound(XServer &screen, const Program &program, const std::string &e
     const Log log{install.dir() + "/bench.log"};
     std::ofstream(script) << "wait 3600000\n";
     const long long started = nowUs();
-    const pid_t pid = spawn(commandFor(program, floorExe, install),
-                            environmentFor(screen, install.dir(), log.path, script), true);
+    const pid_t pid =
+        spawn(commandFor(program, floorExe, install),
+              environmentFor(screen, install.dir(), log.path, script, program.clock), true);
     for (int i = 0; i < 1000 && log.frames().empty(); ++i)
         std::this_thread::sleep_for(5ms);
     std::vector<long long> frames = log.frames();
@@ -373,6 +405,7 @@ Round measureRound(XServer &screen, const Program &program, const std::string &e
             settled = at;
     round.settledMs = (settled - started) / 1000.0;
     round.residentMb = residentMb(pid);
+    round.fontMb = fontResidentMb(pid);
     round.libraries = notableLibraries(pid);
     const double cpuBefore = cpuMs(pid);
     std::this_thread::sleep_for(std::chrono::seconds(idleSeconds));
@@ -470,26 +503,29 @@ double percentile(std::vector<double> values, double p) {
     return values[std::min(at, values.size() - 1)];
 }
 
-void printStart(const Program (&programs)[3], std::map<std::string, std::vector<Round>> &results,
+template <std::size_t N>
+void printStart(const Program (&programs)[N], std::map<std::string, std::vector<Round>> &results,
                 int idleSeconds) {
-    std::printf("%-26s %12s %12s %10s %14s %10s\n", "", "first frame", "settled", "RSS 5 s",
-                "idle CPU", "close");
-    std::printf("%-26s %12s %12s %10s %14s %10s\n", "", "ms", "ms", "MB",
+    std::printf("%-26s %12s %12s %10s %11s %14s %10s\n", "", "first frame", "settled", "RSS 5 s",
+                "of it fonts", "idle CPU", "close");
+    std::printf("%-26s %12s %12s %10s %11s %14s %10s\n", "", "ms", "ms", "MB", "MB",
                 ("ms/" + std::to_string(idleSeconds) + " s").c_str(), "ms");
     for (const Program &program : programs) {
-        std::vector<double> first, settled, rss, cpu, closing;
+        std::vector<double> first, settled, rss, fonts, cpu, closing;
         for (const Round &round : results[program.label]) {
             first.push_back(round.firstFrameMs);
             settled.push_back(round.settledMs);
             rss.push_back(round.residentMb);
+            fonts.push_back(round.fontMb);
             cpu.push_back(round.idleCpuMs);
             closing.push_back(round.closeMs);
         }
-        std::printf("%-26s %12.1f %12.1f %10.1f %14.1f %10.1f\n", program.label.c_str(),
-                    median(first), median(settled), median(rss), median(cpu), median(closing));
+        std::printf("%-26s %12.1f %12.1f %10.1f %11.1f %14.1f %10.1f\n", program.label.c_str(),
+                    median(first), median(settled), median(rss), median(fonts), median(cpu),
+                    median(closing));
     }
     for (const Program &program : programs) {
-        if (results[program.label].empty())
+        if (results[program.label].empty() || program.clock)
             continue;
         std::printf("libraries of %s:", program.label.c_str());
         for (const std::string &name : results[program.label].front().libraries)
@@ -519,6 +555,7 @@ int main(int argc, char **argv) {
     }
     const Program programs[] = {
         {"floor (bare Qt window)", true, 0},
+        {"floor with a clock", true, 0, true},
         {"Hourbook, empty day", false, 0},
         {"Hourbook, 100-item day", false, 100},
     };
@@ -539,7 +576,7 @@ int main(int argc, char **argv) {
     }
     std::printf("key to echo with every fsync held up 300 ms (ms):\n");
     std::printf("%-26s %8s %8s %8s %8s %6s\n", "", "median", "p90", "p99", "worst", "keys");
-    for (const Program &program : {programs[0], programs[2]}) {
+    for (const Program &program : {programs[0], programs[3]}) {
         const std::vector<double> l =
             typingLatencies(screen, program, exe, floorExe, 60 * std::min(rounds, 5));
         std::printf("%-26s %8.1f %8.1f %8.1f %8.1f %6zu\n", program.label.c_str(), median(l),

@@ -1,13 +1,19 @@
 // SPDX-License-Identifier: MIT
 // The floor the start-up benchmarks compare with: a bare Qt Widgets window holding one line of
 // text input, which logs its frames and key presses as a scripted Hourbook does
-// ("frame\t0\t<us>", "key\t<us>" on the monotonic clock) to the file FLOOR_LOG names.
+// ("frame\t0\t<us>", "key\t<us>" on the monotonic clock) to the file FLOOR_LOG names. With
+// FLOOR_CLOCK set it also shows the time to the second in a label of fixed size, the least a
+// window with a running clock can do, so an idle program's CPU has a floor of its own.
 #include <QApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QTime>
+#include <QTimer>
 #include <QWindow>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 namespace {
@@ -57,8 +63,25 @@ int main(int argc, char **argv) {
     app.installEventFilter(new FrameWatch);
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("floor"));
-    auto *line = new QLineEdit(&window);
-    window.setCentralWidget(line);
+    QLineEdit *line = nullptr;
+    QTimer tick;
+    if (std::getenv("FLOOR_CLOCK") != nullptr) {
+        auto *form = new QWidget(&window);
+        line = new QLineEdit(form);
+        line->setGeometry(10, 10, 300, 26);
+        auto *clock = new QLabel(form);
+        clock->setGeometry(10, 46, 160, 34);
+        auto show = [clock] {
+            clock->setText(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
+        };
+        show();
+        QObject::connect(&tick, &QTimer::timeout, clock, show);
+        tick.start(1000);
+        window.setCentralWidget(form);
+    } else {
+        line = new QLineEdit(&window);
+        window.setCentralWidget(line);
+    }
     window.resize(800, 600);
     window.show();
     line->setFocus();
