@@ -2,8 +2,9 @@
 // The floor the start-up benchmarks compare with: a bare Qt Widgets window holding one line of
 // text input, which logs its frames and key presses as a scripted Hourbook does
 // ("frame\t0\t<us>", "key\t<us>" on the monotonic clock) to the file FLOOR_LOG names. With
-// FLOOR_CLOCK set it also shows the time to the second in a label of fixed size, the least a
-// window with a running clock can do, so an idle program's CPU has a floor of its own.
+// FLOOR_CLOCK set it also shows the time to the second in a label of fixed size, drawn as large
+// as Hourbook draws its own (20 points, bold): the least a window with that clock can do, so an
+// idle program's CPU has a floor of its own.
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
@@ -71,6 +72,11 @@ int main(int argc, char **argv) {
         line->setGeometry(10, 10, 300, 26);
         auto *clock = new QLabel(form);
         clock->setGeometry(10, 46, 160, 34);
+        clock->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        QFont font = clock->font();
+        font.setPointSize(20);
+        font.setBold(true);
+        clock->setFont(font);
         auto show = [clock] {
             clock->setText(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
         };
