@@ -85,9 +85,9 @@ bool awaitInput() {
     XSyncValue now;
     if (!XSyncQueryCounter(g_display, g_idleCounter, &now))
         return false;
-    // Input sets the counter back to 0. "At most one less than now" is already true when the
-    // input came between the reading and the alarm, and the server then sends the event at
-    // once; a counter still at 0 has nothing to fall from, so any rise and fall will do.
+    // Input sets the counter back to 0: "at most one less than now" comes true with the next
+    // input. It is already true when input came between the reading and the alarm (or the
+    // counter reads 0, input this very moment), and the server then sends the event at once.
     XSyncValue one, below;
     int overflow = 0;
     XSyncIntToValue(&one, 1);
