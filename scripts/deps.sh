@@ -10,7 +10,7 @@ run_pkgs=(build-essential cmake ninja-build qt6-base-dev qt6-charts-dev libqt6op
 test_pkgs=("${run_pkgs[@]}" libgtest-dev googletest clang libclang-rt-14-dev xvfb xauth
            desktop-file-utils appstream lintian dpkg-dev file pkg-config libxml2-utils
            ibus ibus-hangul dbus-x11 xdotool openbox dbus-daemon trayer dunst weston python3-dbusmock
-           x11-utils syncthing strace)
+           x11-utils libglib2.0-bin syncthing strace)
 
 case "${1:-run}" in
     run) wanted=("${run_pkgs[@]}") ;;

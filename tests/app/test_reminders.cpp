@@ -2,7 +2,11 @@
 // Reminders of the built program through a real notification daemon (dunst under Xvfb, on a
 // session bus of the test's own): the notification appears, its action does what it says,
 // each occasion fires once; without a notification service the program goes on.
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
+#include <cstdio>
 #include <ctime>
 #include <string>
 #include <unistd.h>
@@ -92,6 +96,45 @@ protected:
 
     bool journal(const std::function<bool()> &check) { return journalHolds(&record, check); }
 
+    // Preferences with only the end-of-day reminder on, at the minute before now.
+    std::string endOfDayJustPassed() const {
+        const int minute = now_.tm_hour * 60 + now_.tm_min - 1;
+        char at[32];
+        std::snprintf(at, sizeof at, "%02d:%02d", minute / 60, minute % 60);
+        return std::string("[reminders]\nnothing_running_minutes=0\nlong_item_hours=0\n"
+                           "end_of_day=") +
+               at + "\n[tray]\nenabled=false\n";
+    }
+    bool endOfDayTooEarlyOrLate() const {
+        const int minute = now_.tm_hour * 60 + now_.tm_min;
+        return minute < 1 || minute > 23 * 60 + 57;
+    }
+
+    // Waits until today's day file on disk reads into record and holds count items.
+    bool savedDayHolds(int count) {
+        const std::string path = (folder + "/").toStdString() + dayFileName();
+        return waitUntil(
+            [&] {
+                const std::string bytes = testfiles::readAll(path);
+                Reset_Hourbook_DATA(&record);
+                return !bytes.empty() &&
+                       Parse_Hourbook_Data(reinterpret_cast<const unsigned char *>(bytes.data()),
+                                           bytes.size(), &record) == 1 &&
+                       record.count == count;
+            },
+            20000);
+    }
+
+    // Dismisses what is on the screen (one acted on stays until the daemon's timeout lets it
+    // go) and returns the notifications the daemon keeps.
+    QJsonArray dismissedNotifications() const {
+        if (session->run("dunstctl", {"close-all"}).code != 0 ||
+            !waitUntil([&] { return displayed() == 0; }, 20000))
+            return {};
+        return QJsonDocument::fromJson(session->run("dunstctl", {"history"}).out)["data"][0]
+            .toArray();
+    }
+
     QProcess program;
     DAY_RECORD record;
     std::tm now_{};
@@ -144,6 +187,67 @@ TEST_F(Reminders, AnItemRunningLongOffersToEndIt) {
     ASSERT_EQ(session->run("dunstctl", {"action", "0"}).code, 0);
     // 종료: the item ends now.
     ASSERT_TRUE(journal([&] { return record.count == 1 && record.items[0].end > 0; })) << log();
+}
+
+TEST_F(Reminders, EndOfDayOffersToSaveAnUnsavedChangeOnceAndSavesIt) {
+    if (endOfDayTooEarlyOrLate())
+        GTEST_SKIP() << "the end of the day just passed needs the clock between 00:01 and 23:57";
+    ASSERT_EQ(startDunst().toStdString(), "");
+    testfiles::writeAll(
+        (folder + "/").toStdString() + dayFileName(),
+        daybytes::header(10, now_.tm_year + 1900, now_.tm_mon + 1, now_.tm_mday, 1) +
+            daybytes::item(0, 60, "업무", "", "아침"));
+    // The desktop timer looks every second; minutes of the clock stay real.
+    shortenMinute();
+    startProgram(endOfDayJustPassed());
+    // Past the end of the day with today saved and nothing changed: nothing to remind of.
+    ASSERT_TRUE(twoMoreLooks()) << log();
+    EXPECT_EQ(displayed(), 0);
+    EXPECT_EQ(log().find("notify\tshown"), std::string::npos) << log();
+
+    const auto append = session->run(folder + "/Hourbook", {"--append"}, 20000);
+    ASSERT_EQ(append.code, 0) << append.out.toStdString() << append.err.toStdString();
+    ASSERT_TRUE(waitUntil([&] { return displayed() == 1; }, 20000)) << log();
+    // Still unsaved, but the day's reminder has had its occasion.
+    ASSERT_TRUE(twoMoreLooks()) << log();
+    EXPECT_EQ(displayed(), 1);
+    EXPECT_EQ(log().find("notify\tshown\t2"), std::string::npos) << log();
+
+    // 저장: the day file on disk gets the appended item.
+    ASSERT_EQ(session->run("dunstctl", {"action", "0"}).code, 0);
+    ASSERT_TRUE(savedDayHolds(2)) << log();
+    EXPECT_EQ(record.items[1].end, -1);
+    const QJsonArray kept = dismissedNotifications();
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(kept[0]["summary"]["data"].toString(), QString::fromUtf8(u8"하루 마감"));
+    EXPECT_EQ(kept[0]["body"]["data"].toString(),
+              QString::fromUtf8(u8"저장하지 않은 변경이 있습니다."));
+    // Saved now, and the occasion is over: nothing more comes.
+    ASSERT_TRUE(twoMoreLooks()) << log();
+    EXPECT_EQ(displayed(), 0);
+    EXPECT_EQ(log().find("notify\tshown\t2"), std::string::npos) << log();
+}
+
+TEST_F(Reminders, EndOfDayWithNothingSavedTodayOffersToSaveTheDayOnce) {
+    if (endOfDayTooEarlyOrLate())
+        GTEST_SKIP() << "the end of the day just passed needs the clock between 00:01 and 23:57";
+    ASSERT_EQ(startDunst().toStdString(), "");
+    shortenMinute();
+    startProgram(endOfDayJustPassed());
+    ASSERT_TRUE(waitUntil([&] { return displayed() == 1; }, 20000)) << log();
+    ASSERT_TRUE(twoMoreLooks()) << log();
+    EXPECT_EQ(displayed(), 1);
+    EXPECT_EQ(log().find("notify\tshown\t2"), std::string::npos) << log();
+    // 저장: today's day file is written, empty as the day is.
+    ASSERT_EQ(session->run("dunstctl", {"action", "0"}).code, 0);
+    ASSERT_TRUE(savedDayHolds(0)) << log();
+    const QJsonArray kept = dismissedNotifications();
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(kept[0]["summary"]["data"].toString(), QString::fromUtf8(u8"하루 마감"));
+    EXPECT_EQ(kept[0]["body"]["data"].toString(),
+              QString::fromUtf8(u8"오늘 저장한 보고가 없습니다."));
+    ASSERT_TRUE(twoMoreLooks()) << log();
+    EXPECT_EQ(log().find("notify\tshown\t2"), std::string::npos) << log();
 }
 
 TEST_F(Reminders, WithoutANotificationServiceTheProgramGoesOn) {
