@@ -46,18 +46,6 @@ protected:
         return m.hasMatch() ? m.captured(1) : QString();
     }
 
-    // The main window's map state as xwininfo says it ("IsViewable", "IsUnMapped").
-    QString mainWindowState() const {
-        const QByteArray tree = session->run("xwininfo", {"-root", "-tree"}).out;
-        const QRegularExpression main(R"((0x[0-9a-f]+) "QS Works - Hourbook)");
-        const auto m = main.match(QString::fromUtf8(tree));
-        if (!m.hasMatch())
-            return QString();
-        const QByteArray info = session->run("xwininfo", {"-id", m.captured(1)}).out;
-        const QRegularExpression state(R"(Map State: (\w+))");
-        return state.match(QString::fromLatin1(info)).captured(1);
-    }
-
     void startProgram(const std::string &prefs, const std::string &script) {
         testfiles::writeAll((folder + "/Hourbook.conf").toStdString(), prefs);
         QProcessEnvironment env = programrun::scriptEnvironment(

@@ -130,18 +130,6 @@ protected:
         ASSERT_EQ(event.code, 0) << event.err.toStdString();
     }
 
-    // The main window's map state as xwininfo says it ("IsViewable", "IsUnMapped").
-    QString mainWindowState() const {
-        const QByteArray tree = session->run("xwininfo", {"-root", "-tree"}).out;
-        const QRegularExpression main(R"((0x[0-9a-f]+) "QS Works - Hourbook)");
-        const auto m = main.match(QString::fromUtf8(tree));
-        if (!m.hasMatch())
-            return QString();
-        const QByteArray info = session->run("xwininfo", {"-id", m.captured(1)}).out;
-        const QRegularExpression state(R"(Map State: (\w+))");
-        return state.match(QString::fromLatin1(info)).captured(1);
-    }
-
     // Today's day file with one item, started at start (seconds of the day) and still running.
     void writeRunningDay(int32_t start) {
         const std::time_t now = std::time(nullptr);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/support/desktop_program.h"
 
+#include <QRegularExpression>
 #include <ctime>
 #include <string>
 
@@ -40,4 +41,15 @@ bool DesktopProgram::journalHolds(DAY_RECORD *record, const std::function<bool()
                    check();
         },
         ms);
+}
+
+QString DesktopProgram::mainWindowState() const {
+    const QByteArray tree = session->run("xwininfo", {"-root", "-tree"}).out;
+    const QRegularExpression main(R"((0x[0-9a-f]+) "QS Works - Hourbook)");
+    const auto m = main.match(QString::fromUtf8(tree));
+    if (!m.hasMatch())
+        return QString();
+    const QByteArray info = session->run("xwininfo", {"-id", m.captured(1)}).out;
+    const QRegularExpression state(R"(Map State: (\w+))");
+    return state.match(QString::fromLatin1(info)).captured(1);
 }

@@ -26,6 +26,9 @@ protected:
     // user minutes takes the test seconds.
     void shortenMinute();
     static constexpr int kShortMinute = 2;
+    // The main window's map state as xwininfo says it ("IsViewable", "IsUnMapped"), empty
+    // while there is no such window.
+    QString mainWindowState() const;
 
     std::unique_ptr<DesktopSession> session;
     QString folder; // the installed program's folder
