@@ -66,6 +66,9 @@ public:
         connect(&timer_, &QTimer::timeout, this, &Watch::pollIdle);
     }
     ~Watch() override {
+        // A watch outliving the application (never stopped) has no connection left to tidy.
+        if (QCoreApplication::instance() == nullptr)
+            return;
         if (filter_)
             QCoreApplication::instance()->removeNativeEventFilter(filter_.get());
         if (x11_)
